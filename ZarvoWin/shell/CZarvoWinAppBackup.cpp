@@ -1,0 +1,81 @@
+// The application's backups, network-folder update and the reload of a
+// replaced database.
+#include "CZarvoWinApp.h"
+
+#include "CAnnulation.h"
+#include "CAppData.h"
+#include "CBackupFiles.h"
+#include "CBdD.h"
+#include "CConfiguration.h"
+#include "CNetworkUpdate.h"
+#include "CProjectStore.h"
+#include "CUsers.h"
+#include "Texts.h"
+
+#include <QMainWindow>
+
+bool CZarvoWinApp::BackupDatabase(bool currentUser, int userId, bool automatic, bool checkDue)
+{
+    CBackupFiles::Request request;
+    request.automatic = automatic;
+    request.checkDue = checkDue;
+    if (currentUser) {
+        request.databasePath = m_users->GetCurrentDatabasePath(true);
+        request.userName = m_users->GetCurrentName();
+    } else {
+        tUsers user;
+        if (!m_users->LoadUserById(user, userId))
+            return false;
+        request.databasePath = user.GetDatabasePath(true);
+        request.userName = user.Nom;
+    }
+    return CBackupFiles::Make(*m_config, request);
+}
+
+void CZarvoWinApp::UpdateFromLan(bool interactive)
+{
+    const bool withWindow = m_mainWindow != nullptr;
+    if (withWindow && m_frame.statusText)
+        m_frame.statusText(Platform::Texts::get(260, QStringLiteral("Vérification des mises à jour de la base de "
+                                                                    "données ...")));
+    CNetworkUpdate::Request request;
+    request.shareFolder = m_config->lanFolder;
+    request.userName = m_users->GetCurrentName();
+    request.localDatabase = m_users->GetCurrentDatabasePath(true);
+    CNetworkUpdate::Steps steps;
+    steps.backupIfDue = [this] { BackupDatabase(true, -1, true, true); };
+    steps.reloadReplaced = [this] { ReloadReplacedDatabase(); };
+    const CNetworkUpdate::Outcome outcome = CNetworkUpdate::Run(request, steps);
+    if (withWindow && m_frame.statusText)
+        m_frame.statusText(QString());
+
+    if (!interactive || !withWindow || CNetworkUpdate::TextId(outcome) == 0)
+        return;
+    if (outcome == CNetworkUpdate::Outcome::ReplaceFailed)
+        ShowMessage(QMessageBox::Warning, Platform::Texts::get(173, QStringLiteral("Erreur")),
+                    CNetworkUpdate::Text(outcome));
+    else
+        ShowMessage(QMessageBox::Information, Platform::Texts::get(222, QStringLiteral("Information")),
+                    CNetworkUpdate::Text(outcome));
+}
+
+void CZarvoWinApp::ReloadReplacedDatabase()
+{
+    m_store->Clear();
+    {
+        CBdD db;
+        const CBdD::tUpgradeResult upgrade = db.UpdateDb();
+        if (upgrade.TextId() != 0)
+            OnUpgradeNotice(upgrade.DeferredNotice());
+        db.LoadProjects(-1, nullptr);
+        db.LoadActivities(nullptr, nullptr, true, QString());
+        db.RefreshCurrentEntry();
+    }
+    if (m_frame.forgetCallingReport)
+        m_frame.forgetCallingReport();
+    if (m_frame.clearDayCache)
+        m_frame.clearDayCache();
+    if (m_frame.refreshAfterChange)
+        m_frame.refreshAfterChange();
+    m_history->Reset();
+}
