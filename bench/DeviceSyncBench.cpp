@@ -30,7 +30,7 @@
 #include "DialogAnswers.h"
 #include "SyncAnalysis.h"
 #include "SyncFileStages.h"
-#include "SyncPending.h"
+#include "SyncPendingRows.h"
 #include "SyncRun.h"
 #include "CSynchroListCtrl.h"
 #include "Formatter.h"
@@ -666,7 +666,7 @@ void BM_RunAgainstCompareAndMerge(benchmark::State &state)
         const qint64 runNs = timer.nsecsElapsed();
         timer.restart();
         // The local database now holds the kept copy's rows.
-        ok = ok && !SyncPending::Digest(exchange().local).isEmpty();
+        ok = ok && !SyncPendingRows::Digest(exchange().local).isEmpty();
         const qint64 digestNs = timer.nsecsElapsed();
         if (!ok)
             state.SkipWithError("the work failed");

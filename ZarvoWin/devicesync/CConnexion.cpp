@@ -15,7 +15,7 @@
 #include "RichMessageBox.h"
 #include "Settings.h"
 #include "SyncAnalysis.h"
-#include "SyncPending.h"
+#include "SyncPendingDatabase.h"
 #include "Texts.h"
 #include "TranslateWidgets.h"
 #include "UiUtilities.h"
@@ -636,7 +636,7 @@ void CConnexion::OnWholeCopy(int direction)
     if (result == DeviceExchange::WholeCopyResult::Copied) {
         // Both sides hold the same file now: nothing of a stopped run of
         // this database is left to finish.
-        SyncPending::DropFor(m_exchange.GetLocalUserId(), m_exchange.GetLocalDatabasePath());
+        SyncPendingDatabase::DropFor(m_exchange.GetLocalUserId(), m_exchange.GetLocalDatabasePath());
         // Closes at once.
         accept();
         return;

@@ -5,6 +5,8 @@
 #include "ProgressDlgShared.h"
 #include "Formatter.h"
 #include "SyncPending.h"
+#include "SyncPendingDatabase.h"
+#include "SyncPendingRows.h"
 #include "Texts.h"
 
 #include <QDir>
@@ -64,12 +66,12 @@ int SyncAnalysis::FinishPending(const SyncPending::Record &pending, const QStrin
     quint32 counter = 0;
     if (!CDatabaseFile::ReadChangeCounter(localPath, counter) || counter != pending.localCounter)
         return LocalChangedText;
-    if (SyncPending::Digest(copyPath) != pending.digest)
+    if (SyncPendingRows::Digest(copyPath) != pending.digest)
         return DeviceNotItsCopyText;
     file = pending.copyPath;
     if (pending.copyPath.isEmpty() || !QFileInfo(pending.copyPath).isFile())
         return CopyMissingText;
-    if (!SyncPending::CopyMatches(pending))
+    if (!SyncPendingRows::CopyMatches(pending))
         return CopyForeignText;
     switch (CDatabaseFile::ReplaceLiveIfUnchanged(pending.copyPath, localPath, counter)) {
     case CDatabaseFile::ReplaceResult::Replaced:
@@ -111,7 +113,7 @@ void SyncAnalysis::Told(const Result &result)
         SyncPending::Drop(result.recordUser, result.recordSlot);
         break;
     case Result::AfterTelling::RememberDatabase:
-        SyncPending::MarkTold(result.recordUser, result.recordSlot, result.localPath);
+        SyncPendingDatabase::MarkTold(result.recordUser, result.recordSlot, result.localPath);
         break;
     }
 }
@@ -151,7 +153,7 @@ SyncAnalysis::Result SyncAnalysis::Run(const Input &in, ProgressDlgShared *job)
 
     // Only a record of this very database is finished or applied: ids
     // repeat across databases.
-    const SyncPending::Found found = SyncPending::Find(in.userId, in.localPath);
+    const SyncPendingDatabase::Found found = SyncPendingDatabase::Find(in.userId, in.localPath);
     std::optional<SyncPending::Record> pending;
     int notFinished = 0;
     bool finished = false;
@@ -164,27 +166,27 @@ SyncAnalysis::Result SyncAnalysis::Run(const Input &in, ProgressDlgShared *job)
         result.localPath = in.localPath;
     };
     switch (found.state) {
-    case SyncPending::Found::State::None:
+    case SyncPendingDatabase::Found::State::None:
         break;
-    case SyncPending::Found::State::Kept:
+    case SyncPendingDatabase::Found::State::Kept:
         pending = found.record;
         notFinished = FinishPending(*pending, in.copyPath, in.localPath, result.notFinishedFile);
         finished = notFinished == 0;
         break;
-    case SyncPending::Found::State::Done:
+    case SyncPendingDatabase::Found::State::Done:
         // Killed once both writes were made, before its record went: the
         // run was done, nothing is left to write or to tell.
         SyncPending::Drop(in.userId, found.slot);
         finished = true;
         break;
-    case SyncPending::Found::State::OtherDatabase:
+    case SyncPendingDatabase::Found::State::OtherDatabase:
         tell(RecordOfAnotherDatabaseText, Result::AfterTelling::RememberDatabase);
         result.notFinishedDatabase = found.record.databasePath;
         break;
-    case SyncPending::Found::State::NoLongerServes:
+    case SyncPendingDatabase::Found::State::NoLongerServes:
         tell(RecordNoLongerServesText, Result::AfterTelling::DropRecord);
         break;
-    case SyncPending::Found::State::Unreadable:
+    case SyncPendingDatabase::Found::State::Unreadable:
         tell(RecordUnreadableText, Result::AfterTelling::DropRecord);
         break;
     }
@@ -228,7 +230,7 @@ SyncAnalysis::Result SyncAnalysis::Run(const Input &in, ProgressDlgShared *job)
     // A row the stopped run deleted, which the local database still holds,
     // is no row made here since.
     if (pending && compared == CBdD::CompareOutcome::Compared)
-        SyncPending::KeepDeletions(result.list, *pending, in.localPath);
+        SyncPendingRows::KeepDeletions(result.list, *pending, in.localPath);
     WaitForTheRest(in, started.elapsed(), job);
     if (compared == CBdD::CompareOutcome::Cancelled)
         return end(Outcome::Cancelled);

@@ -3,6 +3,8 @@
 #include "Clock.h"
 #include "FileModes.h"
 #include "SyncPending.h"
+#include "SyncPendingDatabase.h"
+#include "SyncPendingRows.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -191,7 +193,7 @@ SyncRun::Stages SyncFileStages::Make(Setup setup)
         const qint64 time = Platform::Clock::now();
         // Over a record of this database, never over one still serving
         // another database of the same user id.
-        const int keptSlot = SyncPending::SlotFor(shared->userId, shared->localPath);
+        const int keptSlot = SyncPendingDatabase::SlotFor(shared->userId, shared->localPath);
         const QString kept = SyncPending::Place(shared->userId, shared->copyPath, &why, keptSlot);
         if (kept.isEmpty())
             return Kept::No;
@@ -208,7 +210,7 @@ SyncRun::Stages SyncFileStages::Make(Setup setup)
         // The rows it lists with their stamps as the analysis saw them: read
         // over any other state, an edit made meanwhile would look untouched.
         std::optional<quint32> described;
-        const bool read = SyncPending::Describe(shared->localPath, kept, record, &described);
+        const bool read = SyncPendingRows::Describe(shared->localPath, kept, record, &described);
         checked.wait();
         if (!read || described != shared->localCounter) {
             // An earlier run's record stays: it still tells what that run
@@ -220,8 +222,8 @@ SyncRun::Stages SyncFileStages::Make(Setup setup)
             // The first record kept for this database: the database gets
             // the token the record names it by, while it is still as the
             // analysis saw it.
-            record.token = SyncPending::NewToken();
-            switch (SyncPending::MarkDatabase(shared->localPath, record.token, *counter, &why)) {
+            record.token = SyncPendingDatabase::NewToken();
+            switch (SyncPendingDatabase::MarkDatabase(shared->localPath, record.token, *counter, &why)) {
             case CDatabaseFile::WriteResult::Written:
                 *counter += 1;
                 record.localCounter = *counter;

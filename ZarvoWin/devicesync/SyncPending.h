@@ -1,14 +1,10 @@
 #pragma once
-#include "CDatabaseFile.h"
-#include "SyncReviewList.h"
-
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 
 #include <optional>
 #include <vector>
@@ -30,21 +26,31 @@
 // both still hold the run's rows and nothing wrote the local database
 // since; otherwise it compares afresh, and a row only here that the run
 // deleted is offered as deleted: the record alone tells that, with or
-// without its copy. A row changed here since the record was written (its
-// values no longer those the record kept, whatever its stamp says of the
-// clock) is left to the comparison, as it would be without a stop.
+// without its copy (SyncPendingRows).
 //
-// Ids repeat across databases (every users folder numbers its users from
-// 1, every database made from the sample numbers its rows alike), so the
-// record names the database it describes: its path, and a token that the
-// database itself carries (CBdD::SyncRecordInfo), given to it when the
-// first record is kept for it. A record serves that database alone; it
-// follows it when the program moves or renames its folder, and is dropped
-// only once it can never serve again (its database gone, or no longer
-// carrying its token). Another database of the same user id that meets it
-// applies nothing of it and is told once. Such databases may each have a
-// stopped run: a user's records lie in slots ("Pending-<id>" for the
-// first, "Pending-<id>-<n>" for the others), one per database.
+// Ids repeat across databases, so the record names the database it
+// describes, and serves that database alone (SyncPendingDatabase). Such
+// databases of one user id may each have a stopped run: a user's records
+// lie in slots, one per database.
+//
+// This class holds the record's files: where they lie, their names, the
+// record's text, and the slots.
+//
+//   Pending-<id>.ini, Pending-<id>.sdb          the first slot (0)
+//   Pending-<id>-<n>.ini, Pending-<id>-<n>.sdb  the others (n > 0)
+//
+// The record's text, one "key=value" a line:
+//   Format=2            the form this version writes (an earlier version's
+//                       record has no such line)
+//   User=<id>
+//   Database=<path>     percent-encoded
+//   Token=<token>
+//   Time=<Unix seconds>
+//   Counter=<the local database's change counter>
+//   Digest=<hex>        of the rows the merged copy holds
+//   Deleted<table code>=<id>:<stamp hex>,...   one line a table
+//   Told=<path>         percent-encoded, one line a database told
+//   End
 class SyncPending
 {
 public:
@@ -56,14 +62,14 @@ public:
         // The local database's change counter when the run looked at it
         // last before writing the device.
         quint32 localCounter = 0;
-        // The rows the merged copy holds (Digest).
+        // The rows the merged copy holds (SyncPendingRows::Digest).
         QByteArray digest;
         // Live rows of the local database that the merged copy lacks, by
         // table code (row numbers for the plans).
         QMap<int, std::vector<qint64>> deleted;
         // Each of those rows' own stamp when the record was written (a
-        // digest of its values, RowStamp). A row without one, listed by an
-        // earlier version, is told changed by its change stamp and `time`.
+        // digest of its values). A row without one, listed by an earlier
+        // version, is told changed by its change stamp and `time`.
         QMap<int, QHash<qint64, QByteArray>> rowStamps;
         // The database the record describes: its path, and the token it
         // carries (empty while it has none).
@@ -79,28 +85,6 @@ public:
         QString copyPath;
     };
 
-    // What the analysis of a user's database finds of a stopped run.
-    struct Found
-    {
-        enum class State {
-            None,           // nothing kept, or nothing to say to this database
-            Kept,           // a record of this database: `record`
-            Done,           // a record of this database, which holds the run's rows already: the
-                            // run was killed after its last write, before the record was dropped
-            OtherDatabase,  // a record of another database that still carries its token, never
-                            // told to this one
-            NoLongerServes, // a record that can never serve again: it names no database, or one
-                            // that is gone or no longer carries its token
-            Unreadable,     // a record that cannot be read, names another user, or a copy without its record
-        };
-        State state = State::None;
-        Record record;
-        // The record's file (also when it is missing beside its copy), and
-        // its slot.
-        QString file;
-        int slot = 0;
-    };
-
     // The folder of the records: "Synchronisation" in the program's data
     // folder ($XDG_DATA_HOME/Quellmark/Zarvo), private to the user (0700),
     // made when missing. Empty when no such folder can be had; `why` (may
@@ -108,48 +92,27 @@ public:
     static QString Folder(QString *why = nullptr);
     // The same folder's path, whether or not it is there.
     static QString FolderPath();
-    // The files kept for a user in a slot ("Pending-<id>.ini" and ".sdb" in
-    // the folder, "Pending-<id>-<slot>" past the first); empty without the
-    // folder.
+    // The files kept for a user in a slot; empty without the folder.
     static QString CopyPath(int userId, int slot = 0);
     static QString RecordPath(int userId, int slot = 0);
+    // The user and slot a file name of the folder stands for ("Pending-7-2.ini"
+    // gives 7 and 2), with its ending (".ini" or ".sdb"); false for any
+    // name this version never writes.
+    static bool ParseName(const QString &name, int &userId, int &slot, QString *ending = nullptr);
     // The user's slots that hold a record or a copy, in order.
     static QList<int> Slots(int userId);
+    // Every record in the folder, as (user, slot) pairs.
+    static QList<std::pair<int, int>> Records();
     // Where an earlier version of the program kept them: the working
     // folder in the cache. Such a record is still honoured, moved to the
     // first slot the first time it is looked for.
     static QString OldCopyPath(int userId);
     static QString OldRecordPath(int userId);
+    // The file a slot's record is read from: the first slot's may still
+    // lie where an earlier version kept it, when it cannot be moved from
+    // there.
+    static QString ReadPath(int userId, int slot);
 
-    // A digest of every row of every table of a database, read on a
-    // read-only connection: two files holding the same rows have the same
-    // digest, whatever SQLite's own bookkeeping in their headers. Empty
-    // when the file cannot be read whole.
-    static QByteArray Digest(const QString &databasePath);
-
-    // The record of a run about to write the device: the digest of the
-    // merged copy, the live rows of the local database it lacks with their
-    // stamps, the local database's path and the token it carries (empty
-    // when it has none), all read in one read of the local database, whose
-    // change counter `localCounter` (may be null) receives. False when
-    // either file cannot be read.
-    static bool Describe(const QString &localPath, const QString &mergedPath, Record &record,
-                         std::optional<quint32> *localCounter = nullptr);
-    // A new token, and the local database marked with it: written only
-    // over the state whose change counter is `counter` (CDatabaseFile::
-    // WriteIfUnchanged), which the write then moves on by one. `why` (may
-    // be null) receives the file and the cause of a failure.
-    static QByteArray NewToken();
-    static CDatabaseFile::WriteResult MarkDatabase(const QString &localPath, const QByteArray &token,
-                                                   quint32 counter, QString *why = nullptr);
-    // The token a database carries; empty when it has none or cannot be read.
-    static QByteArray TokenOf(const QString &databasePath);
-
-    // The slot a run of the database `localPath` keeps its record in: the
-    // one whose record names that database, else one free or holding a
-    // record that can never serve again. A record still serving another
-    // database is never written over.
-    static int SlotFor(int userId, const QString &localPath);
     // Keeping a run takes two steps. First the merged copy is moved (or
     // copied where it cannot be moved) to the copy of the slot, over an
     // earlier run's: its path, or empty, with `why` (may be null) naming
@@ -159,37 +122,21 @@ public:
     // The writes that follow read the kept copy.
     static QString Place(int userId, const QString &mergedPath, QString *why = nullptr, int slot = 0);
     static bool Keep(const Record &record, QString *why = nullptr);
+    // The record alone written again in its slot (its copy stays as it is).
+    static bool Rewrite(const Record &record);
     // The record kept in a user's slot, whether or not its copy is still
     // there; nothing when there is none or it cannot be read.
     static std::optional<Record> Load(int userId, int slot = 0);
-    // What is kept for a user, looked at for the database `localPath`: its
-    // own record first, else the first of the others that is to be told
-    // (one at a time).
-    static Found Find(int userId, const QString &localPath);
-    // Whether a record describes the database `localPath`: the same file,
-    // carrying the record's token.
-    static bool Serves(const Record &record, const QString &localPath);
-    // Whether the copy kept for a user holds the rows its record describes.
-    static bool CopyMatches(const Record &record);
     // Removes the record, then the copy, of a slot (every slot: AllSlots),
     // in both places.
     static constexpr int AllSlots = -1;
     static void Drop(int userId, int slot = AllSlots);
-    // Removes the user's records that name the database `databasePath`
-    // (its user deleted, or a whole copy made over it).
-    static void DropFor(int userId, const QString &databasePath);
-    // Remembers in the record of a slot that the database `localPath` was
-    // told it is not its own.
-    static bool MarkTold(int userId, int slot, const QString &localPath);
-    // The program moved a folder from `from` to `to` (a user's folder
-    // renamed, the users folder moved with its files): every record naming
-    // a database inside it, found at its new place with the record's
-    // token, names it there now.
-    static void FollowMove(const QString &from, const QString &to);
 
     // The text that tells why a file or folder cannot be written, for an
     // error number of the system.
     static QString CauseText(int error);
+    // The message of a record that cannot be kept: its file and the cause.
+    static QString NotKeptMessage(const QString &file, const QString &cause);
     enum TextId {
         NotKeptText = 26400,
         DeniedText = 26401,
@@ -198,10 +145,4 @@ public:
         FileInPlaceText = 26404,
         FolderInPlaceText = 26405,
     };
-
-    // The rows only here that the stopped run deleted become deletions in
-    // a fresh review, but for those changed here since the record was
-    // written (read from `localPath`), which the comparison's rule keeps;
-    // the count of rows changed. When those cannot be read, no row is.
-    static int KeepDeletions(SyncReviewList &list, const Record &record, const QString &localPath);
 };

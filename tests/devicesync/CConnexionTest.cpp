@@ -19,6 +19,7 @@
 #include "QStringPrinter.h"
 #include "ReviewedEntry.h"
 #include "SyncPending.h"
+#include "SyncPendingDatabase.h"
 #include "SyncRunAnswers.h"
 #include "SyncRunPeer.h"
 #include "Texts.h"
@@ -664,8 +665,8 @@ TEST_F(StoppedRunDialogTest, AWholeCopyEitherWayLeavesNoRecordAndNoOldDeletionLi
         NothingKept();
         // The token that named Léa's database for the record went with it:
         // neither side carries it, whichever was copied over the other.
-        EXPECT_TRUE(SyncPending::TokenOf(local).isEmpty());
-        EXPECT_TRUE(SyncPending::TokenOf(deviceDb).isEmpty());
+        EXPECT_TRUE(SyncPendingDatabase::TokenOf(local).isEmpty());
+        EXPECT_TRUE(SyncPendingDatabase::TokenOf(deviceDb).isEmpty());
 
         // Entry 201 only here again (made anew here, or gone from the
         // device): a later analysis keeps it, no old list deletes it.

@@ -1,6 +1,8 @@
 #include "SyncAnalysis.h"
 #include "SyncFileStages.h"
 #include "SyncPending.h"
+#include "SyncPendingDatabase.h"
+#include "SyncPendingRows.h"
 #include "SyncRun.h"
 #include "SyncRunPeer.h"
 #include "UserSyncSetup.h"
@@ -389,7 +391,7 @@ TEST_F(SyncRunFilesTest, AChangeByAnotherConnectionIsNeverOverwritten)
     EXPECT_EQ(keeping.list.last(), "251:2");
     EXPECT_EQ(hash(deviceDb), deviceNow);
     EXPECT_EQ(json(local, "select Nom from Projets where Id=32"), "[{\"Nom\":\"tray\"}]");
-    EXPECT_TRUE(SyncPending::TokenOf(local).isEmpty());
+    EXPECT_TRUE(SyncPendingDatabase::TokenOf(local).isEmpty());
     EXPECT_FALSE(SyncPending::Load(3).has_value());
     EXPECT_EQ(QDir(SyncPending::FolderPath()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
@@ -792,7 +794,7 @@ TEST_F(StoppedRunTest, ARunStoppedBetweenItsWritesIsFinishedAndNoDeletionComesBa
             // the run's own replacement), and the time it was written.
             EXPECT_EQ(kept->databasePath, local);
             EXPECT_FALSE(kept->token.isEmpty());
-            EXPECT_EQ(SyncPending::TokenOf(local),
+            EXPECT_EQ(SyncPendingDatabase::TokenOf(local),
                       c.killedAt && QByteArray(c.killedAt) == "drop" ? QByteArray() : kept->token);
             EXPECT_EQ(kept->time, Platform::Clock::now());
             recordTime = kept->time;
@@ -976,7 +978,7 @@ TEST_F(StoppedRunTest, ARunStoppedBetweenItsWritesIsFinishedAndNoDeletionComesBa
             QDir().mkpath(QFileInfo(elsewhere).absolutePath());
             QFile::remove(elsewhere);
             ASSERT_TRUE(QFile::copy(local, elsewhere));
-            ASSERT_EQ(SyncPending::TokenOf(elsewhere), SyncPending::TokenOf(local));
+            ASSERT_EQ(SyncPendingDatabase::TokenOf(elsewhere), SyncPendingDatabase::TokenOf(local));
             meetFirst(elsewhere);
             break;
         }
@@ -1066,8 +1068,8 @@ TEST_F(StoppedRunTest, ARunStoppedBetweenItsWritesIsFinishedAndNoDeletionComesBa
         // Told once: the analysis after finds nothing to tell.
         EXPECT_EQ(analyseForUser().notFinished, 0);
         // No copy the synchronisation made keeps the record's token.
-        EXPECT_TRUE(SyncPending::TokenOf(local).isEmpty());
-        EXPECT_TRUE(SyncPending::TokenOf(deviceDb).isEmpty());
+        EXPECT_TRUE(SyncPendingDatabase::TokenOf(local).isEmpty());
+        EXPECT_TRUE(SyncPendingDatabase::TokenOf(deviceDb).isEmpty());
     }
 }
 
@@ -1253,7 +1255,7 @@ TEST_F(StoppedRunTest, NoDeletionWhereTheRowsChangedSinceCannotBeRead)
             ASSERT_EQ(writer.Execute(u"BEGIN EXCLUSIVE"), 0);
             SQLite::CmyDataBase::SetBusyTimeoutMs(0);
         }
-        EXPECT_EQ(SyncPending::KeepDeletions(fresh, *record, c.path), c.deletions);
+        EXPECT_EQ(SyncPendingRows::KeepDeletions(fresh, *record, c.path), c.deletions);
         SQLite::CmyDataBase::SetBusyTimeoutMs(wait);
         if (c.locked)
             writer.Execute(u"ROLLBACK");
@@ -1283,8 +1285,8 @@ TEST_F(SyncRunFilesTest, ARecordNamesADatabaseWhateverItsPathHolds)
     ASSERT_TRUE(QFile::copy(local, odd));
     quint32 counter = 0;
     ASSERT_TRUE(CDatabaseFile::ReadChangeCounter(odd, counter));
-    const QByteArray token = SyncPending::NewToken();
-    ASSERT_EQ(SyncPending::MarkDatabase(odd, token, counter), CDatabaseFile::WriteResult::Written);
+    const QByteArray token = SyncPendingDatabase::NewToken();
+    ASSERT_EQ(SyncPendingDatabase::MarkDatabase(odd, token, counter), CDatabaseFile::WriteResult::Written);
     const QString merged = TestFolders::file(QStringLiteral("merged.sdb"));
     ASSERT_TRUE(QFile::copy(copy, merged));
     const QString placed = SyncPending::Place(3, merged);
@@ -1293,7 +1295,7 @@ TEST_F(SyncRunFilesTest, ARecordNamesADatabaseWhateverItsPathHolds)
     record.userId = 3;
     record.localCounter = counter + 1;
     record.time = Platform::Clock::now();
-    ASSERT_TRUE(SyncPending::Describe(odd, placed, record));
+    ASSERT_TRUE(SyncPendingRows::Describe(odd, placed, record));
     EXPECT_EQ(record.databasePath, odd);
     EXPECT_EQ(record.token, token);
     record.told << TestFolders::file(QStringLiteral("autre %2F dossier\n\u00e0/Zarvo.sdb"));
@@ -1308,8 +1310,8 @@ TEST_F(SyncRunFilesTest, ARecordNamesADatabaseWhateverItsPathHolds)
     EXPECT_EQ(read->localCounter, record.localCounter);
     EXPECT_EQ(read->time, record.time);
     EXPECT_EQ(read->digest, record.digest);
-    const SyncPending::Found found = SyncPending::Find(3, odd);
-    EXPECT_EQ(found.state, SyncPending::Found::State::Kept);
+    const SyncPendingDatabase::Found found = SyncPendingDatabase::Find(3, odd);
+    EXPECT_EQ(found.state, SyncPendingDatabase::Found::State::Kept);
     EXPECT_EQ(found.file, SyncPending::RecordPath(3));
 }
 
@@ -1395,7 +1397,7 @@ TEST_F(SyncRunFilesTest, ARecordThatCannotBeWrittenNamesItsFileAndCause)
             if (!placed.isEmpty()) {
                 SyncPending::Record kept;
                 kept.userId = 3;
-                ASSERT_TRUE(SyncPending::Describe(local, placed, kept));
+                ASSERT_TRUE(SyncPendingRows::Describe(local, placed, kept));
                 EXPECT_FALSE(SyncPending::Keep(kept, &why));
                 EXPECT_FALSE(QFileInfo::exists(placed));
             }

@@ -7,7 +7,7 @@
 #include "MessageBoxParams.h"
 #include "OptionPageTools.h"
 #include "Settings.h"
-#include "SyncPending.h"
+#include "SyncPendingDatabase.h"
 #include "TranslateWidgets.h"
 
 #include <QFileInfo>
@@ -152,7 +152,7 @@ void COptDir::OnOK()
     // moved with their folder; a folder only pointed elsewhere moves
     // nothing, and the records keep naming the databases where they are.
     for (const FolderMovePlan::Move &move : m_plan.Moves())
-        SyncPending::FollowMove(move.source, move.target);
+        SyncPendingDatabase::FollowMove(move.source, move.target);
     if (!FolderMovePlan::SameFolder(users, oldUsers))
         m_context.UsersFolderChanged();
     // Sent once the settings name the new folders, so that the other

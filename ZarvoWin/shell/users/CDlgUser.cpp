@@ -10,7 +10,7 @@
 #include "NewUserFiles.h"
 #include "OptionPageTools.h"
 #include "RichMessageBox.h"
-#include "SyncPending.h"
+#include "SyncPendingDatabase.h"
 #include "Texts.h"
 #include "TranslateWidgets.h"
 #include "CTranslationStore.h"
@@ -200,7 +200,7 @@ bool CDlgUser::FinishModify(tUsers user)
     }
     if (moved) {
         // The record of a stopped synchronisation follows the database.
-        SyncPending::FollowMove(oldFolder, newFolder);
+        SyncPendingDatabase::FollowMove(oldFolder, newFolder);
         if (user.Id == m_users.GetCurrentId())
             CBdD::PostChange(0);
     }

@@ -11,7 +11,7 @@
 #include "MessageBoxParams.h"
 #include "OptionPageTools.h"
 #include "RichMessageBox.h"
-#include "SyncPending.h"
+#include "SyncPendingDatabase.h"
 #include "Texts.h"
 #include "TranslateWidgets.h"
 #include "tUsers.h"
@@ -238,7 +238,7 @@ void CDlgUsers::OnDelete()
     // A stopped synchronisation of the user's database is nobody's any
     // more: the next user given the same id has a database of its own.
     if (!database.isEmpty())
-        SyncPending::DropFor(id, database);
+        SyncPendingDatabase::DropFor(id, database);
     Refill(-1);
     if (!kept.isEmpty())
         Warn(Platform::Formatter::sprintf(Platform::Texts::get(TextFolderKept), {QDir::toNativeSeparators(kept)}));
