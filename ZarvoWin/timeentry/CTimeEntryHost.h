@@ -52,8 +52,10 @@ public:
     virtual void ShowStatusText(const QString &text) = 0;
 
     // The time entry dialog on `entry` in EditEntry or DeleteEntry mode;
-    // true when it stored (or deleted) the entry.
-    virtual bool OpenEntryDialog(tTacheFull &entry, int mode) = 0;
+    // true when it stored (or deleted) the entry. `asRead`: the stored row
+    // as read, when `entry` was changed from it before the dialog (see
+    // CDlgTask); by default `entry` is the row as read.
+    virtual bool OpenEntryDialog(tTacheFull &entry, int mode, const tTacheFull *asRead = nullptr) = 0;
     // Asks how to store an entry that overlaps others: `entries` holds the
     // entry, then the entries it overlaps in start order. Returns
     // OthersGiveWay, FitIntoFreeTime or Cancelled.

@@ -17,6 +17,7 @@
 #include "EntryMenus.h"
 #include "LocalTime.h"
 #include "WidgetIds.h"
+#include "tElement.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -413,6 +414,47 @@ TEST_F(CalendarWindowTest, TheEntryDialogOpensOnWhatIsStoredNow)
     QTest::mouseDClick(cell, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
     EXPECT_EQ(dialogs.Asked(), 2);
     EXPECT_EQ(app->DayCache().GetCount(today), 0);
+}
+
+// The entry dialog compares the stored entry at OK with the row its caller
+// read. A cut entry pasted on another day is the program's own change of
+// that row before the dialog: OK stores it without asking whether another
+// program changed the entry.
+TEST_F(CalendarWindowTest, ACutEntryPastedElsewhereIsStoredWithoutAQuestion)
+{
+    const QDate monday(2024, 3, 4);
+    const int cut = saveEntry(at(monday, 7, 0), at(monday, 7, 50));
+    {
+        // A project, which OK needs.
+        tElement project;
+        project.Nom = QStringLiteral("Chantier");
+        CBdD db;
+        ASSERT_TRUE(db.SaveProject(&project, nullptr));
+        db.LoadProjects(-1, nullptr);
+        ASSERT_TRUE(db.ReassignTimeEntries(project.Id, CBdD::Unchanged, CBdD::Unchanged,
+                                           QStringLiteral("(%1)").arg(cut)));
+    }
+    CWeekCtrl &week = *calendar()->Week();
+    week.Reload();
+    week.viewport()->grab();
+    const QPoint entry = on(monday, 7 * 60 + 25);
+    QTest::mouseMove(week.viewport(), entry);
+    QTest::mouseClick(week.viewport(), Qt::LeftButton, Qt::NoModifier, entry);
+    ASSERT_EQ(week.CurrentEntry().Id, cut);
+    week.OnCommand(EntryMenus::Cut);
+    app->SetCurrentDate(QDate(2024, 3, 5), true);
+    DialogAnswers<CDlgTask> dialogs;
+    dialogs.Push([](CDlgTask &dialog) {
+        QTest::mouseClick(static_cast<QAbstractButton *>(dialog.Control(CDlgTask::IdOk)), Qt::LeftButton);
+        return dialog.result();
+    });
+    week.OnCommand(EntryMenus::PasteOnCurrentDate); // today, Tuesday, at 7:00
+    EXPECT_EQ(dialogs.Asked(), 1);
+    tTacheFull pasted;
+    ASSERT_TRUE(CBdD().GetTimeEntry(cut, pasted));
+    EXPECT_EQ(pasted.Debut, Now - 3 * 3600);
+    EXPECT_EQ(pasted.Fin, Now - 2 * 3600 - 600);
+    EXPECT_TRUE(boxes().empty()) << boxes().front().text.toStdString();
 }
 
 TEST_F(CalendarWindowTest, UndoAndRedoAnswerTheDesktopsKeys)

@@ -178,7 +178,7 @@ TEST_F(CommandsTest, StartsThatNeedTheEntryDialogWriteNothingWithoutIt)
         app->Windows().entryDialog = {};
         EXPECT_FALSE(app->StartActivityTask(-1)) << c.what;
         EXPECT_EQ(cell(u"select group_concat(Id||':'||Fin) from Taches"), before) << c.what;
-        app->Windows().entryDialog = [&asked](tTacheFull &entry) {
+        app->Windows().entryDialog = [&asked](tTacheFull &entry, const tTacheFull *) {
             asked << entry;
             return false;
         };

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QTest>
+#include <QTimeEdit>
 
 namespace {
 
@@ -75,6 +76,36 @@ TEST_F(TimeEntryWindowsTest, PauseWithSeveralRunningEntriesOffersTheList)
     EXPECT_EQ(cards, 2);
     EXPECT_EQ(cell(u"select group_concat(Fin) from Taches"), QStringLiteral("%1,%1").arg(Now));
     EXPECT_FALSE(command(32921)->isEnabled());
+}
+
+// Pause of the one entry running, which starts later than now: the entry
+// dialog proposes now as its end, a change of the program's own that OK
+// stores without asking whether another program changed the entry.
+TEST_F(TimeEntryWindowsTest, APausesProposedEndIsStoredWithoutAQuestion)
+{
+    tElement project;
+    project.Nom = QStringLiteral("Chantier");
+    {
+        CBdD db;
+        ASSERT_TRUE(db.SaveProject(&project, nullptr));
+        db.LoadProjects(-1, nullptr);
+    }
+    exec(QStringLiteral("update Taches set Deleted=1"));
+    exec(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Facture,Deleted,Title,"
+                        "Notes,Date_Modif,Origine_Modif) values (306,%1,0,%2,-1,-1,0,0,'','',0,2)")
+             .arg(Now + 600)
+             .arg(project.Id));
+    DialogAnswers<CDlgTask> answers;
+    answers.Push([](CDlgTask &dialog) {
+        EXPECT_EQ(dialog.Entry().Fin, Now);
+        qobject_cast<QTimeEdit *>(dialog.Control(CDlgTask::IdEndTime))->setTime(QTime(11, 0));
+        QTest::mouseClick(static_cast<QAbstractButton *>(dialog.Control(CDlgTask::IdOk)), Qt::LeftButton);
+        return dialog.result();
+    });
+    app->OnPause();
+    EXPECT_EQ(answers.Asked(), 1);
+    EXPECT_EQ(cell(u"select Fin from Taches where Id=306"), QString::number(Now + 3600));
+    EXPECT_TRUE(boxes().empty()) << boxes().front().text.toStdString();
 }
 
 TEST_F(TimeEntryWindowsTest, AddingATaskOpensTheEntryDialog)

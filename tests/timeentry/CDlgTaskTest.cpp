@@ -1,6 +1,7 @@
 // The time entry dialog on a database of its own, driven as a user does.
 #include "CDlgInsertion.h"
 #include "CDlgTask.h"
+#include "CTrayDatabase.h"
 #include "CTranslationStore.h"
 #include "CViewAnimInsert.h"
 #include "DialogAnswers.h"
@@ -377,13 +378,14 @@ TEST_F(CDlgTaskTest, RecordsDeletedMeanwhileShowAsNone)
     const int id = saveEntry(at(Today, 8, 0), at(Today, 9, 0), project, activity);
     {
         CBdD db;
+        ASSERT_EQ(db.Execute(QStringLiteral("update Taches set IdTauxHoraire=%1 where Id=%2").arg(rate).arg(id)), 0);
         ASSERT_TRUE(db.DeleteProject(project));
         ASSERT_TRUE(db.DeleteRate(rate));
     }
     reloadStore();
     tTacheFull entry;
     ASSERT_TRUE(readEntry(id, entry));
-    entry.IdTauxHoraire = rate;
+    ASSERT_EQ(entry.IdTauxHoraire, rate);
     CDlgTask dialog(&entry);
     EXPECT_EQ(control<QComboBox>(dialog, CDlgTask::IdProject)->currentText(), Platform::Texts::get(501));
     EXPECT_EQ(control<QComboBox>(dialog, CDlgTask::IdRate)->currentText(), Platform::Texts::get(185));
@@ -745,5 +747,128 @@ TEST_F(CDlgTaskTest, TheChangedMeanwhileQuestionIsAskedAgainOnlyForANewChange)
         ASSERT_TRUE(readEntry(id, after));
         EXPECT_EQ(after.Title, QString::fromLatin1(c.titleAfter));
         EXPECT_EQ(after.Fin, QString::fromLatin1(c.titleAfter) == QStringLiteral("mine") ? twelve : ten);
+    }
+}
+
+// The other program changes the entry after the caller read it (the week
+// view's double click, the report's "Modifier") and before the dialog is
+// built on that copy. The dialog shows the copy, and at OK compares the
+// stored row with it: every change is asked about, and keeping the stored
+// entry writes nothing, so the tray's stop stays. A deletion in that gap is
+// asked about too, and an entry left alone is stored without a question.
+TEST_F(CDlgTaskTest, WhatChangedBetweenTheCallersReadAndTheDialogIsAskedAboutAtOk)
+{
+    namespace A = MessageBoxAnswer;
+    const int chantier = saveProject(QStringLiteral("Chantier"), 0x4080FF);
+    const int bureau = saveProject(QStringLiteral("Bureau"), 0x80FF40);
+    const qint64 start = at(Today, 9, 0), stop = at(Today, 9, 45);
+    const struct
+    {
+        const char *what;
+        // The other program's change, on a connection of its own.
+        std::function<bool(int id)> change;
+        bool deletes;
+    } cases[] = {
+        {"the tray stops it", [&](int id) { return CTrayDatabase(path).StopTask(id, stop); }, false},
+        {"another window retitles it", [&](int id) {
+             tTacheFull e;
+             EXPECT_TRUE(readEntry(id, e));
+             e.Title = QStringLiteral("Rapport annuel");
+             return CBdD(path).SaveTimeEntry(e);
+         },
+         false},
+        {"another window moves it to another project", [&](int id) {
+             return CBdD(path).ReassignTimeEntries(bureau, CBdD::Unchanged, CBdD::Unchanged,
+                                                   QStringLiteral("(%1)").arg(id));
+         },
+         false},
+        {"another window deletes it", [&](int id) { return CBdD(path).DeleteTimeEntry(id); }, true},
+        {"nothing changes", nullptr, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CBdD().Execute(u"delete from Taches");
+        const int id = saveEntry(start, 0, chantier, -1, QStringLiteral("Rapport"));
+        tTacheFull read;
+        ASSERT_TRUE(readEntry(id, read)); // the caller's read
+        if (c.change) {
+            ASSERT_TRUE(c.change(id));
+        }
+        tTacheFull theirs;
+        const bool live = readEntry(id, theirs);
+
+        CDlgTask dialog(&read);
+        EXPECT_FALSE(dialog.HasEnd()) << "the dialog shows the copy it was handed";
+        EXPECT_EQ(control<QLineEdit>(dialog, CDlgTask::IdTitle)->text(), QStringLiteral("Rapport"));
+        control<QLineEdit>(dialog, CDlgTask::IdTitle)->setText(QStringLiteral("Rapport final"));
+        MessageBoxAnswers boxes;
+        if (c.change)
+            boxes.Push(c.deletes ? A::No : A::Custom1); // leave the other's change as it is
+        click(dialog, CDlgTask::IdOk);
+
+        if (!c.change) {
+            EXPECT_TRUE(boxes.AskedBoxes().empty());
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            tTacheFull after;
+            ASSERT_TRUE(readEntry(id, after));
+            EXPECT_EQ(after.Title, QStringLiteral("Rapport final"));
+            EXPECT_EQ(after.Fin, 0);
+            continue;
+        }
+        EXPECT_EQ(boxes.AskedBoxes().size(), 1u) << "the change is asked about";
+        if (!boxes.AskedBoxes().empty()) {
+            EXPECT_TRUE(boxes.AskedBoxes()[0].text.startsWith(
+                c.deletes ? QStringLiteral("Cette tâche a été supprimée entre-temps")
+                          : QStringLiteral("Cette tâche a été modifiée entre-temps")))
+                << boxes.AskedBoxes()[0].text.toStdString();
+        }
+        if (live) {
+            tTacheFull after;
+            ASSERT_TRUE(readEntry(id, after));
+            const auto row = [](const tTacheFull &e) {
+                return QStringLiteral("%1-%2 %3 %4").arg(e.Debut).arg(e.Fin).arg(e.IdProjet).arg(e.Title);
+            };
+            EXPECT_EQ(row(after), row(theirs))
+                << "nothing written: the other's change stands";
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        } else {
+            EXPECT_EQ(liveEntries(), QString()) << "left deleted";
+            EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        }
+    }
+}
+
+// A caller that changes the entry it read before showing it (the pause's
+// proposed end, a cut entry pasted at another time) hands in the row as it
+// read it: the caller's own change is no change of the other program's,
+// while the tray's stop in between is one.
+TEST_F(CDlgTaskTest, AnEntryItsCallerChangedIsComparedWithTheRowAsRead)
+{
+    namespace A = MessageBoxAnswer;
+    const int chantier = saveProject(QStringLiteral("Chantier"), 0x4080FF);
+    const qint64 start = at(Today, 9, 0), stop = at(Today, 9, 30);
+    for (const bool trayStops : {false, true}) {
+        SCOPED_TRACE(trayStops ? "the tray stops it meanwhile" : "no other change");
+        CBdD().Execute(u"delete from Taches");
+        const int id = saveEntry(start, 0, chantier, -1, QStringLiteral("Rapport"));
+        tTacheFull read;
+        ASSERT_TRUE(readEntry(id, read));
+        tTacheFull paused = read;
+        paused.Fin = now(); // the end the pause proposes
+        if (trayStops) {
+            ASSERT_TRUE(CTrayDatabase(path).StopTask(id, stop));
+        }
+
+        CDlgTask dialog(&paused, nullptr, &read);
+        EXPECT_TRUE(dialog.HasEnd());
+        MessageBoxAnswers boxes;
+        if (trayStops)
+            boxes.Push(A::Custom1);
+        click(dialog, CDlgTask::IdOk);
+        EXPECT_EQ(boxes.AskedBoxes().size(), trayStops ? 1u : 0u);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        tTacheFull after;
+        ASSERT_TRUE(readEntry(id, after));
+        EXPECT_EQ(after.Fin, trayStops ? stop : now());
     }
 }

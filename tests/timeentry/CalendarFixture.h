@@ -71,7 +71,7 @@ public:
     }
     void ShowDayView() override { ++dayViews; }
     void ShowStatusText(const QString &text) override { statusTexts.push_back(text); }
-    bool OpenEntryDialog(tTacheFull &entry, int mode) override
+    bool OpenEntryDialog(tTacheFull &entry, int mode, const tTacheFull * = nullptr) override
     {
         dialogs.push_back({entry, mode});
         if (dialogAnswers.empty())

@@ -59,7 +59,7 @@ public:
     void RefreshViews() override {}
     void ShowDayView() override {}
     void ShowStatusText(const QString &) override {}
-    bool OpenEntryDialog(tTacheFull &, int) override { return false; }
+    bool OpenEntryDialog(tTacheFull &, int, const tTacheFull * = nullptr) override { return false; }
     int ChooseOverlapResolution(const std::vector<tTacheFull> &) override { return Cancelled; }
     void StartTask(const tTacheFull &, int) override {}
     void PauseTask() override {}

@@ -358,6 +358,46 @@ TEST_F(EndToEnd, TheMainProgramsEntryDialogDoesNotUndoAPauseMadeInTheTray)
     EXPECT_EQ(tray.Ask(QStringLiteral("boxes")), QString());
 }
 
+// The tray pauses the running entry after the main program read it for its
+// entry dialog and before the dialog opens on that copy (a double click in
+// the week view, the report's "Modifier"). The dialog shows the entry as
+// read, running; the user types a title and clicks OK: the pause is told,
+// with both versions (the user's one running), and keeping the stored
+// entry leaves it paused as the tray made it, nothing written.
+TEST_F(EndToEnd, APauseInTheTrayBeforeTheMainProgramsEntryDialogOpensIsNotUndone)
+{
+    addEntry(98, now - 3600, 0, QStringLiteral("Rapport"));
+    ASSERT_NO_FATAL_FAILURE(startBoth());
+    DrivenProgram &main = *mainProgram;
+    DrivenProgram &tray = *trayProgram;
+    ASSERT_EQ(tray.WaitFor(QStringLiteral("last"), QStringLiteral("98 %1 0").arg(now - 3600)), QStringLiteral("ok"));
+    ASSERT_EQ(main.Ask(QStringLiteral("hold")), QStringLiteral("ok"));
+
+    ASSERT_EQ(main.Ask(QStringLiteral("read-entry 98")), QStringLiteral("ok"));
+    ASSERT_EQ(tray.Ask(QStringLiteral("click %1").arg(TrayTaskButton)), QStringLiteral("ok"));
+    ASSERT_EQ(cell(QStringLiteral("select Fin from Taches where Id=98")), QString::number(now));
+    ASSERT_EQ(main.Ask(QStringLiteral("later edit-read")), QStringLiteral("ok"));
+    ASSERT_EQ(main.WaitFor(QStringLiteral("modal"), QStringLiteral("CDlgTask")), QStringLiteral("ok"));
+    ASSERT_EQ(main.Ask(QStringLiteral("key 1061 End")), QStringLiteral("ok"));
+    ASSERT_EQ(main.Ask(QStringLiteral("key 1061 S")), QStringLiteral("ok"));
+
+    ASSERT_EQ(main.Ask(QStringLiteral("answer 23")), QStringLiteral("ok")) << "Garder l'enregistrée";
+    ASSERT_EQ(main.Ask(QStringLiteral("click 1")), QStringLiteral("ok"));
+    EXPECT_EQ(main.WaitFor(QStringLiteral("modal"), QStringLiteral("none")), QStringLiteral("ok"));
+    const QString asked = main.Ask(QStringLiteral("boxes"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Cette tâche a été modifiée entre-temps.* Tâche enregistrée : "
+                                                  "[^-]*11:00[^-]* - [^-]*12:00.* Votre tâche : [^-]*11:00[^-]* - "
+                                                  "En cours…, Chantier / Rapports .*garder \\?$"))
+                    .match(asked)
+                    .hasMatch())
+        << asked.toStdString();
+    EXPECT_EQ(cell(QStringLiteral("select Fin||' '||Title from Taches where Id=98")),
+              QStringLiteral("%1 Rapport").arg(now))
+        << "the pause stands, nothing written";
+    EXPECT_EQ(main.WaitFor(QStringLiteral("running"), QStringLiteral("none")), QStringLiteral("ok"));
+    EXPECT_EQ(tray.Ask(QStringLiteral("boxes")), QString());
+}
+
 // An entry moved in the main program's week view, then given a later end
 // in its entry dialog: the tray's day strip and current-task button draw
 // each change, by the change notice.

@@ -85,6 +85,12 @@ QString entryText(const tTacheFull &e)
 //   edit-entry ID      -> ok once the entry dialog on the stored entry ID
 //                         closed (as the views open it: the views refresh
 //                         after OK), none when there is no such entry
+//   read-entry ID      -> ok once the stored entry ID is read and kept, as
+//                         a view reads it before it opens the entry
+//                         dialog; none when there is no such entry
+//   edit-read          -> ok once the entry dialog on the entry kept by
+//                         read-entry closed (the views refresh after OK),
+//                         none when none is kept
 //   drag FROM TO       -> ok once the mouse dragged, in the week view's
 //                         column of FROM's day, from the row of the instant
 //                         FROM to the row of TO (hidden when a row is not
@@ -102,7 +108,10 @@ bool probe(const QStringList &words, QString &answer)
                                   QStringLiteral("undo"),       QStringLiteral("day"),
                                   QStringLiteral("ready"),      QStringLiteral("switch-user"),
                                   QStringLiteral("edit-entry"), QStringLiteral("drag"),
-                                  QStringLiteral("active"),     QStringLiteral("press")};
+                                  QStringLiteral("active"),     QStringLiteral("press"),
+                                  QStringLiteral("read-entry"), QStringLiteral("edit-read")};
+    // The entry read-entry kept for edit-read.
+    static tTacheFull kept;
     if (!app || !keys.contains(key))
         return false;
     if (key == u"active") {
@@ -126,7 +135,21 @@ bool probe(const QStringList &words, QString &answer)
             answer = QStringLiteral("none");
             return true;
         }
-        if (app->Windows().entryDialog && app->Windows().entryDialog(entry))
+        if (app->Windows().entryDialog && app->Windows().entryDialog(entry, nullptr))
+            app->RefreshViews();
+        answer = QStringLiteral("ok");
+    } else if (key == u"read-entry") {
+        const bool read = CBdD().GetTimeEntry(kept, words.value(1).toInt());
+        if (!read)
+            kept.Reset();
+        answer = read ? QStringLiteral("ok") : QStringLiteral("none");
+    } else if (key == u"edit-read") {
+        if (kept.Id == -1) {
+            answer = QStringLiteral("none");
+            return true;
+        }
+        tTacheFull entry = kept;
+        if (app->Windows().entryDialog && app->Windows().entryDialog(entry, nullptr))
             app->RefreshViews();
         answer = QStringLiteral("ok");
     } else if (key == u"drag") {

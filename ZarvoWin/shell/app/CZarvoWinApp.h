@@ -196,7 +196,8 @@ public:
         std::function<bool(int parentId)> newProject;
         std::function<bool()> newActivity;                  // 32785
         std::function<bool()> newRate;                      // 32787
-        std::function<bool(tTacheFull &entry)> entryDialog; // the time-entry dialog on an entry
+        // The time-entry dialog on an entry; `asRead` as CDlgTask takes it.
+        std::function<bool(tTacheFull &entry, const tTacheFull *asRead)> entryDialog;
         std::function<bool()> runningEntries;               // the list of running entries
         std::function<bool(const OptionsRequest &)> options; // 32796
         std::function<void()> backupList;                   // 32896

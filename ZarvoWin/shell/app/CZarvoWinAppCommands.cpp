@@ -419,7 +419,7 @@ bool CZarvoWinApp::StartTask(tTacheFull entry, int favoriteId)
         return false;
     case CCommandRules::StartDecision::Dialog:
         // Without the entry dialog nothing is written.
-        if (m_openers.entryDialog && m_openers.entryDialog(entry))
+        if (m_openers.entryDialog && m_openers.entryDialog(entry, nullptr))
             RefreshAfterChange(false, false);
         return false;
     case CCommandRules::StartDecision::Save:
@@ -451,7 +451,7 @@ bool CZarvoWinApp::StartFavoriteOrRecent(int key, bool isFavorite, bool withDial
     tTacheFull entry = newEntry(project, activity, rate);
     entry.Title = title;
     if (withDialog) {
-        if (m_openers.entryDialog && m_openers.entryDialog(entry))
+        if (m_openers.entryDialog && m_openers.entryDialog(entry, nullptr))
             RefreshViews();
         return false;
     }
@@ -497,11 +497,15 @@ bool CZarvoWinApp::OnPause()
         if (m_openers.runningEntries && m_openers.runningEntries())
             RefreshViews();
         return false;
-    case CCommandRules::PauseDecision::Dialog:
+    case CCommandRules::PauseDecision::Dialog: {
+        // The dialog proposes the end; what it checks at OK is the row as
+        // read here, still running.
+        const tTacheFull asRead = entry;
         entry.Fin = now;
-        if (m_openers.entryDialog && m_openers.entryDialog(entry))
+        if (m_openers.entryDialog && m_openers.entryDialog(entry, &asRead))
             RefreshViews();
         return false;
+    }
     case CCommandRules::PauseDecision::Stop:
         break;
     }
@@ -535,7 +539,7 @@ bool CZarvoWinApp::OnResume()
     entry.Title = last.Title;
     entry.Notes = last.Notes;
     if (QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier)) {
-        if (m_openers.entryDialog && m_openers.entryDialog(entry))
+        if (m_openers.entryDialog && m_openers.entryDialog(entry, nullptr))
             RefreshAfterChange(false, false);
         return false;
     }
@@ -545,7 +549,7 @@ bool CZarvoWinApp::OnResume()
 void CZarvoWinApp::OnAddTask()
 {
     tTacheFull entry = newEntry(-1, -1, -1);
-    if (m_openers.entryDialog && m_openers.entryDialog(entry))
+    if (m_openers.entryDialog && m_openers.entryDialog(entry, nullptr))
         RefreshViews();
 }
 

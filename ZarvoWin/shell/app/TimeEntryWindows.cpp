@@ -12,8 +12,8 @@ void RegisterTimeEntryWindows(CZarvoWinApp &app)
     // project pane.
     EntryDialogServices::Registered().projectImage = [&app](int image) { return app.Images(false).Icon(image); };
     CZarvoWinApp::Openers &windows = app.Windows();
-    windows.entryDialog = [&app](tTacheFull &entry) {
-        CDlgTask dialog(CDlgTask::EditMode, &entry, app.MainWindow());
+    windows.entryDialog = [&app](tTacheFull &entry, const tTacheFull *asRead) {
+        CDlgTask dialog(CDlgTask::EditMode, &entry, app.MainWindow(), asRead);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         entry = dialog.Entry();

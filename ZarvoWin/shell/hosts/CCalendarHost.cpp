@@ -109,9 +109,10 @@ void CCalendarHost::ShowStatusText(const QString &text)
     m_frame.ShowStatusText(text);
 }
 
-bool CCalendarHost::OpenEntryDialog(tTacheFull &entry, int mode)
+bool CCalendarHost::OpenEntryDialog(tTacheFull &entry, int mode, const tTacheFull *asRead)
 {
-    CDlgTask dialog(mode == DeleteEntry ? CDlgTask::DeleteMode : CDlgTask::EditMode, &entry, m_app.MainWindow());
+    CDlgTask dialog(mode == DeleteEntry ? CDlgTask::DeleteMode : CDlgTask::EditMode, &entry, m_app.MainWindow(),
+                    asRead);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     entry = dialog.Entry();

@@ -32,7 +32,7 @@ public:
     void RefreshViews() override;
     void ShowDayView() override;
     void ShowStatusText(const QString &text) override;
-    bool OpenEntryDialog(tTacheFull &entry, int mode) override;
+    bool OpenEntryDialog(tTacheFull &entry, int mode, const tTacheFull *asRead = nullptr) override;
     int ChooseOverlapResolution(const std::vector<tTacheFull> &entries) override;
     void StartTask(const tTacheFull &entry, int favoriteId) override;
     void PauseTask() override;

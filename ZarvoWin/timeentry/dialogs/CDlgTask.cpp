@@ -112,12 +112,18 @@ protected:
 
 } // namespace
 
-CDlgTask::CDlgTask(int mode, const tTacheFull *entry, QWidget *parent)
+CDlgTask::CDlgTask(int mode, const tTacheFull *entry, QWidget *parent, const tTacheFull *asRead)
     : QDialog(parent)
     , m_mode(mode == DeleteMode ? DeleteMode : EditMode)
 {
     if (entry) {
         m_entry = *entry;
+        // What OK compares the stored row with: the row the caller read,
+        // so that a change landing before this dialog opened is not taken
+        // for the state the user saw.
+        m_read = asRead ? *asRead : *entry;
+        m_readLive = true;
+        m_rowRead = m_mode == EditMode && m_entry.Id != -1;
     } else {
         m_entry.Debut = Platform::Clock::now();
         m_entry.Fin = 0;
@@ -148,19 +154,10 @@ CDlgTask::CDlgTask(int mode, const tTacheFull *entry, QWidget *parent)
 
     ApplyMode();
     UpdateState(false);
-
-    // The stored row as it is now, to tell at OK whether it changed under
-    // the dialog.
-    if (m_mode == EditMode && m_entry.Id != -1) {
-        CBdD db;
-        bool failed = true;
-        m_readLive = db.GetTimeEntry(m_read, m_entry.Id, &failed);
-        m_rowRead = !failed;
-    }
 }
 
-CDlgTask::CDlgTask(const tTacheFull *entry, QWidget *parent)
-    : CDlgTask(EditMode, entry, parent)
+CDlgTask::CDlgTask(const tTacheFull *entry, QWidget *parent, const tTacheFull *asRead)
+    : CDlgTask(EditMode, entry, parent, asRead)
 {
 }
 

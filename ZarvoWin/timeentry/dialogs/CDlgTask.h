@@ -31,6 +31,9 @@ class QTimeEdit;
 // versions and the user keeps the stored one (nothing is written, the
 // user's edits are dropped; the dialog closes as Accepted with it, or as
 // Rejected when it was deleted), keeps theirs, or goes back to the dialog.
+// What the dialog compares with is the entry it was handed, as its caller
+// read it, never a second read of its own: a change landing between the
+// caller's read and the dialog's opening is asked about like any other.
 // The row is compared again just before the write, after the overlap
 // question, which may stay open while the other program writes; a row the
 // user already decided on and unchanged since is not asked about again.
@@ -96,10 +99,14 @@ public:
     };
 
     // `entry` is copied; without one the dialog holds a new entry starting
-    // now, running, with no project, activity or rate.
-    CDlgTask(int mode, const tTacheFull *entry, QWidget *parent = nullptr);
+    // now, running, with no project, activity or rate. A stored entry is
+    // shown as handed in, and OK checks the stored row against `asRead`:
+    // the row as the caller read it, when the caller changed `entry` from
+    // it before showing it (a cut entry pasted at another time, the end a
+    // pause proposes); by default `entry` itself.
+    CDlgTask(int mode, const tTacheFull *entry, QWidget *parent = nullptr, const tTacheFull *asRead = nullptr);
     // Edit mode.
-    explicit CDlgTask(const tTacheFull *entry, QWidget *parent = nullptr);
+    explicit CDlgTask(const tTacheFull *entry, QWidget *parent = nullptr, const tTacheFull *asRead = nullptr);
     ~CDlgTask() override;
 
     int exec() override;
@@ -146,8 +153,8 @@ private:
     QString VersionText(const tTacheFull &entry, const tTacheFull &other, bool withRecords) const;
 
     tTacheFull m_entry;
-    // The stored row as the dialog read it, or as it was when the user
-    // last decided on it (not read: no check at OK).
+    // The stored row as the caller read it, or as it was when the user
+    // last decided on it (a new entry: no check at OK).
     tTacheFull m_read;
     bool m_readLive = false;
     bool m_rowRead = false;

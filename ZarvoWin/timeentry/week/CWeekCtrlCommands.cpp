@@ -123,6 +123,9 @@ void CWeekCtrl::Paste(bool atMenuPoint)
         if (m_clipboardId == -1 || !db.GetTimeEntry(m_clipboardId, entry))
             return;
     }
+    // A cut entry is the stored one at another time: the dialog checks the
+    // row as read here.
+    const tTacheFull asRead = entry;
     if (m_clipboardIsCopy)
         entry.Id = -1;
     const qint64 duration = entry.Fin != 0 ? entry.Fin - entry.Debut : 0;
@@ -136,7 +139,7 @@ void CWeekCtrl::Paste(bool atMenuPoint)
     entry.Debut = start;
     if (entry.Fin != 0)
         entry.Fin = start + duration;
-    if (!m_host.OpenEntryDialog(entry, CTimeEntryHost::EditEntry))
+    if (!m_host.OpenEntryDialog(entry, CTimeEntryHost::EditEntry, m_clipboardIsCopy ? nullptr : &asRead))
         return;
     // A cut is pasted once.
     if (!m_clipboardIsCopy)
