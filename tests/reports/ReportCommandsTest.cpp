@@ -296,6 +296,41 @@ TEST_F(EntryCommandsTest, EntriesChangedWhileTheChangeDialogIsOpenAreNotWrittenO
     EXPECT_EQ(column("Deleted"), QStringLiteral("1:0 2:0 3:1 4:0"));
 }
 
+// The report shows the entries as it read them, and the user ticks and
+// changes them by what it shows. An entry another window changed after
+// that read, before the command (a refresh declined), is asked about as one
+// changed while the dialog is open: "Garder l'enregistrée" leaves it as
+// stored, the others change. A project the report shows as none because it
+// was gone when the report read it is no change.
+TEST_F(EntryCommandsTest, EntriesChangedSinceTheReportReadThemAreAskedAbout)
+{
+    std::vector<tReportEntry> entries;
+    for (int id : {1, 2, 3, 4}) {
+        tReportEntry e = entry(id, At(2024, 3, id, 9), 3600, id == 1 ? -1 : 4, 5, QStringLiteral("T%1").arg(id));
+        e.Facture = id % 2 == 0;
+        entries.push_back(e);
+    }
+    CBdD db;
+    ASSERT_EQ(db.Execute(u"update Taches set IdProjet=9 where Id=1"), 0); // no project 9 any more
+    build(entries, {0, 9});
+    check({1, 2, 3});
+    ASSERT_EQ(db.Execute(u"update Taches set IdTauxHoraire=6 where Id=2"), 0); // another window, since
+
+    DialogAnswers<CDlgModifTasks> dialogs;
+    dialogs.Push(clearTheRate);
+    MessageBoxAnswers answers;
+    answers.Push(MessageBoxAnswer::Yes);
+    answers.Push(MessageBoxAnswer::Custom1); // keep the stored one
+    EXPECT_TRUE(ReportEntryCommands::ChangeChecked(nullptr, model, db));
+    EXPECT_EQ(answers.AskedBoxes().size(), 2u) << "the change since the report's read is asked about";
+    if (answers.AskedBoxes().size() == 2) {
+        EXPECT_EQ(answers.AskedBoxes()[1].text,
+                  QStringLiteral("Tâches cochées modifiées entre-temps, par le lanceur rapide ou par une autre fenêtre "
+                                 "de Zarvo : 1.\n\nVoulez-vous les modifier aussi ?"));
+    }
+    EXPECT_EQ(column("IdTauxHoraire"), QStringLiteral("1:-1 2:6 3:-1 4:5")) << "entry 2 left as the other made it";
+}
+
 TEST_F(EntryCommandsTest, AWriteThatFailsIsToldAndRefreshesNothing)
 {
     check({1, 3});

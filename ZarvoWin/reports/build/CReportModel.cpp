@@ -644,15 +644,23 @@ const tReportEntry *CReportModel::GetSelectedEntry(int row) const
 QString CReportModel::GetCheckedEntryIds(bool parentheses) const
 {
     QList<int> ids;
+    for (const tReportEntry &entry : GetCheckedEntries())
+        ids << entry.Id;
+    return idList(ids, parentheses);
+}
+
+std::vector<tReportEntry> CReportModel::GetCheckedEntries() const
+{
+    std::vector<tReportEntry> entries;
     QSet<int> seen;
     walk(m_tree, [&](const CTreeItem *row) {
         const tReportEntry *entry = row->Item().EntryOf();
         if (entry && row->Record().Check == 1 && !seen.contains(entry->Id)) {
             seen.insert(entry->Id);
-            ids << entry->Id;
+            entries.push_back(*entry);
         }
     });
-    return idList(ids, parentheses);
+    return entries;
 }
 
 void CReportModel::GetBillingLists(QString &billing, QString &unbilling) const

@@ -104,6 +104,9 @@ public:
     // The ids of the checked entries: ",1,5," or, with parentheses,
     // "(1,5)"; empty when none is checked.
     QString GetCheckedEntryIds(bool parentheses) const;
+    // The checked entries as the report shows them, once each (the first
+    // checked piece of an entry shown over several days), in row order.
+    std::vector<tReportEntry> GetCheckedEntries() const;
     // The entries to mark invoiced (checked, not invoiced) and not invoiced
     // (unchecked, invoiced), each "(1,5)" or empty. Without check boxes
     // nothing was chosen: both are empty.

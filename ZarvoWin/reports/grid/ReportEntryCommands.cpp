@@ -1,9 +1,11 @@
 #include "ReportEntryCommands.h"
 
+#include "CAppData.h"
 #include "CBdD.h"
 #include "ChangedMeanwhile.h"
 #include "CDlgModifTasks.h"
 #include "CDlgTask.h"
+#include "CProjectStore.h"
 #include "CReportModel.h"
 #include "EntryList.h"
 #include "Formatter.h"
@@ -59,6 +61,25 @@ bool written(QWidget *owner, bool ok)
     return ok;
 }
 
+// Whether the stored record id reads as the one the report shows: the
+// report shows a project or an activity that was no longer there as none.
+bool readsAs(int stored, int shown, bool storedLive)
+{
+    return stored == shown || (shown == -1 && !storedLive);
+}
+
+// Whether the stored entry still has the project, activity and rate the
+// report shows for it. Without the project store a record is taken as
+// there, so that a doubt is asked about.
+bool recordsAsShown(const tEntryStamp &stored, const tReportEntry &shown)
+{
+    const CProjectStore *store = CAppData::ProjectStore();
+    const bool projectLive = !store || store->GetNode(stored.project);
+    const bool activityLive = !store || store->GetActivity(stored.activity);
+    return readsAs(stored.project, shown.IdProjet, projectLive)
+        && readsAs(stored.activity, shown.IdActivite, activityLive) && stored.rate == shown.IdTauxHoraire;
+}
+
 } // namespace
 
 int CountIds(const QString &list)
@@ -106,11 +127,13 @@ bool ChangeChecked(QWidget *owner, const CReportModel &model, CBdD &db)
     const QString ids = checkedIds(owner, model);
     if (ids.isEmpty())
         return false;
-    // The entries as they are while the user chooses: another program or
-    // window may change them meanwhile.
+    // The entries as the report shows them: the user chose by these, and
+    // another program or window may have changed them since the report
+    // read them, or may change them while the user chooses.
+    std::map<int, tReportEntry> shown;
+    for (const tReportEntry &entry : model.GetCheckedEntries())
+        shown[entry.Id] = entry;
     const std::vector<int> list = EntryList::Parse(ids).value_or(std::vector<int>());
-    std::map<int, tEntryStamp> before;
-    const bool stamped = db.GetTimeEntryStamps(list, before);
     CDlgModifTasks dialog(owner);
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -118,16 +141,16 @@ bool ChangeChecked(QWidget *owner, const CReportModel &model, CBdD &db)
                  166)))
         return false;
     std::map<int, tEntryStamp> now;
-    if (!stamped || !db.GetTimeEntryStamps(list, now))
+    if (!db.GetTimeEntryStamps(list, now))
         return written(owner, db.ReassignTimeEntries(dialog.ProjectId(), dialog.ActivityId(), dialog.RateId(), ids));
-    // An entry deleted meanwhile stays deleted; one whose records changed
-    // is changed again only when the user says so.
+    // An entry deleted meanwhile stays deleted; one whose records are no
+    // longer those shown is changed only when the user says so.
     std::vector<int> unchanged;
     std::vector<int> changed;
     for (int id : list) {
         if (!now[id].live)
             continue;
-        (now[id].SameRecords(before[id]) ? unchanged : changed).push_back(id);
+        (recordsAsShown(now[id], shown[id]) ? unchanged : changed).push_back(id);
     }
     if (!changed.empty()) {
         const QString text =
