@@ -83,6 +83,8 @@ public:
     int ChooseOverlapResolution(const std::vector<tTacheFull> &entries) override
     {
         overlapQuestions.push_back(entries);
+        if (whileOverlapAsked)
+            whileOverlapAsked();
         if (overlapAnswers.empty())
             return Cancelled;
         const int answer = overlapAnswers.front();
@@ -122,6 +124,8 @@ public:
     std::deque<std::function<bool(tTacheFull &)>> dialogAnswers;
     std::vector<std::vector<tTacheFull>> overlapQuestions;
     std::deque<int> overlapAnswers;
+    // Run while the overlap question is open (the other program writing).
+    std::function<void()> whileOverlapAsked;
     std::vector<Start> started;
 };
 

@@ -314,6 +314,92 @@ TEST_F(WeekInteractionTest, AnEntryDeletedMeanwhileIsNotWrittenAgain)
     EXPECT_EQ(view().CurrentEntry().Id, -1);
 }
 
+// The other program or another window changes the entry while the user
+// drags it, after the view read it: the drag is computed from the entry as
+// shown, so nothing is written, the user is told, and the view shows the
+// entry as stored. A pause the tray made stays a pause; a title changed
+// meanwhile is not written back by the overlap's write either, also when
+// it lands while the overlap question is open.
+TEST_F(WeekInteractionTest, AnEntryChangedWhileItIsDraggedIsLeftAsTheOtherMadeIt)
+{
+    const QDate tue = Monday.addDays(1);
+    const int today = 3;
+    const auto retitle = [](int id) {
+        tTacheFull e;
+        ASSERT_TRUE(readEntry(id, e));
+        e.Title = QStringLiteral("theirs");
+        ASSERT_TRUE(CBdD().SaveTimeEntry(e));
+    };
+    const struct
+    {
+        const char *what;
+        qint64 start, end;     // of the entry dragged
+        QPoint from, to;       // the drag
+        bool whileOverlapAsked; // the change lands while the overlap question is open
+        std::function<void(int id)> change;
+        // The entry as stored afterwards: start, end, title.
+        qint64 startAfter, endAfter;
+        const char *titleAfter;
+    } cases[] = {
+        {"the tray pauses the running entry whose start is dragged", at(Today, 9, 0), 0, point(today, 9, 2),
+         point(today, 8, 47), false, [](int id) { ASSERT_TRUE(CBdD().StopTimeEntry(id, at(Today, 9, 50))); },
+         at(Today, 9, 0), at(Today, 9, 50), "mine"},
+        {"another window retitles the entry being moved", at(Monday, 9, 0), at(Monday, 10, 0), point(0, 9, 30),
+         point(0, 11, 30), false, retitle, at(Monday, 9, 0), at(Monday, 10, 0), "theirs"},
+        {"another window retitles it while the overlap question is open", at(tue, 11, 0), at(tue, 12, 0),
+         point(1, 11, 30), point(1, 10), true, retitle, at(tue, 11, 0), at(tue, 12, 0), "theirs"},
+    };
+    show();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CBdD().Execute(QStringLiteral("delete from Taches"));
+        const int other = saveEntry(at(tue, 9, 0), at(tue, 10, 0)); // overlapped by the third drag
+        const int id = saveEntry(c.start, c.end, -1, -1, QStringLiteral("mine"));
+        host.runningId = c.end == 0 ? id : -1;
+        host.runningStart = c.end == 0 ? c.start : 0;
+        frame->ReloadShownView();
+        host.overlapQuestions.clear();
+        host.overlapAnswers = {CTimeEntryHost::OthersGiveWay};
+        host.whileOverlapAsked = nullptr;
+        if (c.whileOverlapAsked)
+            host.whileOverlapAsked = [&] { c.change(id); };
+        MessageBoxAnswers answers;
+        answers.Push(MessageBoxAnswer::Ok);
+
+        vp()->grab();
+        move(c.from);
+        press(c.from);
+        move((c.from + c.to) / 2);
+        move(c.to);
+        if (!c.whileOverlapAsked)
+            c.change(id);
+        release(c.to);
+
+        EXPECT_EQ(host.overlapQuestions.size(), c.whileOverlapAsked ? 1u : 0u);
+        EXPECT_EQ(answers.AskedBoxes().size(), 1u) << "told";
+        if (!answers.AskedBoxes().empty()) {
+            EXPECT_EQ(answers.AskedBoxes()[0].text,
+                      QStringLiteral("Cette tâche a été modifiée entre-temps, par le lanceur rapide ou par une autre "
+                                     "fenêtre de Zarvo : le changement fait à la souris n'a pas été enregistré.\n\nLe "
+                                     "calendrier la montre maintenant telle qu'elle est enregistrée ; vous pouvez "
+                                     "recommencer."));
+        }
+        const tTacheFull after = entry(id);
+        EXPECT_EQ(QStringLiteral("%1-%2 %3").arg(after.Debut).arg(after.Fin).arg(after.Title),
+                  QStringLiteral("%1-%2 %3").arg(c.startAfter).arg(c.endAfter).arg(QLatin1String(c.titleAfter)));
+        EXPECT_EQ(entry(other).Fin, at(tue, 10, 0)) << "the overlapped entry left as it was";
+        // The view shows the entry as stored now.
+        bool cached = false;
+        for (const tTacheParams &e : host.cache.GetDay(Platform::LocalTime::localDate(c.start))) {
+            if (e.Id == id) {
+                cached = true;
+                EXPECT_EQ(static_cast<const tTacheFull &>(e), after);
+            }
+        }
+        EXPECT_TRUE(cached);
+    }
+}
+
 TEST_F(WeekInteractionTest, ADragRunsNoStatementAndKeepsTheCachedImage)
 {
     const int id = saveEntry(at(Monday, 9, 0), at(Monday, 10, 0));

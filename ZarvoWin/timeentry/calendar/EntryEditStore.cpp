@@ -6,7 +6,25 @@
 
 #include <vector>
 
-EntryEditResult StoreEntryEdit(tTacheFull &record, bool timesOnly, CTimeEntryHost &host, const QDate &shownDate)
+namespace {
+
+// Stored while the stored entry is still the one shown; else why not. The
+// whole row is compared: the overlap's write stores every field of the
+// record as shown, and the times alone would miss a title or a project
+// changed meanwhile.
+EntryEditResult CheckShown(CBdD &db, const tTacheFull &shown)
+{
+    tTacheFull stored;
+    bool failed = false;
+    if (!db.GetTimeEntry(shown.Id, stored, &failed))
+        return failed ? EntryEditResult::Failed : EntryEditResult::Gone;
+    return stored == shown ? EntryEditResult::Stored : EntryEditResult::Changed;
+}
+
+} // namespace
+
+EntryEditResult StoreEntryEdit(tTacheFull &record, const tTacheFull *shown, CTimeEntryHost &host,
+                               const QDate &shownDate)
 {
     std::vector<tTacheFull> overlaps;
     bool free = false;
@@ -14,11 +32,9 @@ EntryEditResult StoreEntryEdit(tTacheFull &record, bool timesOnly, CTimeEntryHos
         CBdD db;
         if (!db.IsOpen())
             return EntryEditResult::Failed;
-        if (timesOnly) {
-            tTacheFull stored;
-            bool failed = false;
-            if (!db.GetTimeEntry(record.Id, stored, &failed))
-                return failed ? EntryEditResult::Failed : EntryEditResult::Gone;
+        if (shown) {
+            if (const EntryEditResult check = CheckShown(db, *shown); check != EntryEditResult::Stored)
+                return check;
         }
         free = db.FindOverlappingEntries(record, overlaps);
         // A read that failed gives no list: nothing can be said of overlaps.
@@ -34,10 +50,16 @@ EntryEditResult StoreEntryEdit(tTacheFull &record, bool timesOnly, CTimeEntryHos
     const CWaitCursor wait;
     host.SetCurrentDate(shownDate, true);
     CBdD db;
+    // The overlap question may have stayed open while the other program
+    // wrote the entry.
+    if (shown && !free) {
+        if (const EntryEditResult check = CheckShown(db, *shown); check != EntryEditResult::Stored)
+            return check;
+    }
     bool ok = false;
     if (!free)
         ok = db.InsertTimeEntry(record, method == CTimeEntryHost::FitIntoFreeTime);
-    else if (timesOnly)
+    else if (shown)
         ok = db.SetTimeEntryTimes(record.Id, record.Debut, record.Fin);
     else
         ok = db.SaveTimeEntry(record);

@@ -43,6 +43,10 @@ class CWeekCtrl : public QAbstractScrollArea, public CViewCommandTarget, public 
 {
     Q_OBJECT
 public:
+    // A text of ours: an entry dragged while the other program or another
+    // window changed it was not changed.
+    static constexpr int TextChangedMeanwhile = 25309;
+
     explicit CWeekCtrl(CTimeEntryHost &host, QWidget *parent = nullptr);
     ~CWeekCtrl() override;
 

@@ -208,7 +208,7 @@ void CWeekCtrl::DropItem(const DragInfo &info, const QPoint &point)
         }
         return;
     }
-    switch (StoreEntryEdit(record, false, m_host, day)) {
+    switch (StoreEntryEdit(record, nullptr, m_host, day)) {
     case EntryEditResult::Stored: touchFavourite(); break;
     case EntryEditResult::Failed:
         viewport()->update();

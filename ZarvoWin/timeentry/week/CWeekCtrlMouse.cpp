@@ -456,14 +456,16 @@ void CWeekCtrl::StoreDrag(const tDragTimes &times)
         m_host.OpenEntryDialog(record, CTimeEntryHost::EditEntry);
         return;
     }
-    tTacheFull record = m_current;
+    // The entry as the view showed it when the drag began.
+    const tTacheFull shown = m_current;
+    tTacheFull record = shown;
     record.Debut = times.start;
     record.Fin = times.end;
     const bool copy = m_dragState == DragState::Copy;
     if (copy)
         record.Id = -1;
     const QDate pointerDate = Platform::LocalTime::localDate(m_dragPointer);
-    switch (StoreEntryEdit(record, !copy, m_host, pointerDate)) {
+    switch (StoreEntryEdit(record, copy ? nullptr : &shown, m_host, pointerDate)) {
     case EntryEditResult::Stored:
         m_current.Debut = record.Debut;
         m_current.Fin = record.Fin;
@@ -481,6 +483,17 @@ void CWeekCtrl::StoreDrag(const tDragTimes &times)
         m_current.Id = -1;
         m_host.DayCache().MarkForReload();
         Reload();
+        break;
+    case EntryEditResult::Changed:
+        // The other program or another window changed the entry since the
+        // view showed it: nothing is written; the view shows it as stored,
+        // and the user, told, may drag it again.
+        m_dragActive = false;
+        m_current.Id = -1;
+        m_host.DayCache().MarkForReload();
+        Reload();
+        RichMessageBox(MessageBoxType::IconExclamation, this, Platform::Texts::get(TextChangedMeanwhile),
+                       Platform::Texts::get(222));
         break;
     case EntryEditResult::Cancelled:
         break;
