@@ -52,6 +52,14 @@ protected:
         return t.hasRows() ? t->GetCell(0, 0) : QString();
     }
     static void exec(const QString &sql) { ASSERT_EQ(CBdD().Execute(sql), 0) << sql.toStdString(); }
+    // The project "Chantier", stored and in the project store.
+    static void saveProject(tElement &project)
+    {
+        project.Nom = QStringLiteral("Chantier");
+        CBdD db;
+        ASSERT_TRUE(db.SaveProject(&project, nullptr));
+        db.LoadProjects(-1, nullptr);
+    }
 
     static constexpr qint64 Now = 1709629200; // Tuesday 5 March 2024, 10:00 in Paris
 };
@@ -84,12 +92,7 @@ TEST_F(TimeEntryWindowsTest, PauseWithSeveralRunningEntriesOffersTheList)
 TEST_F(TimeEntryWindowsTest, APausesProposedEndIsStoredWithoutAQuestion)
 {
     tElement project;
-    project.Nom = QStringLiteral("Chantier");
-    {
-        CBdD db;
-        ASSERT_TRUE(db.SaveProject(&project, nullptr));
-        db.LoadProjects(-1, nullptr);
-    }
+    ASSERT_NO_FATAL_FAILURE(saveProject(project));
     exec(QStringLiteral("update Taches set Deleted=1"));
     exec(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Facture,Deleted,Title,"
                         "Notes,Date_Modif,Origine_Modif) values (306,%1,0,%2,-1,-1,0,0,'','',0,2)")
@@ -111,12 +114,7 @@ TEST_F(TimeEntryWindowsTest, APausesProposedEndIsStoredWithoutAQuestion)
 TEST_F(TimeEntryWindowsTest, AddingATaskOpensTheEntryDialog)
 {
     tElement project;
-    project.Nom = QStringLiteral("Chantier");
-    {
-        CBdD db;
-        ASSERT_TRUE(db.SaveProject(&project, nullptr));
-        db.LoadProjects(-1, nullptr);
-    }
+    ASSERT_NO_FATAL_FAILURE(saveProject(project));
     DialogAnswers<CDlgTask> answers;
     tTacheFull shown;
     answers.Push([&shown, &project](CDlgTask &dialog) {

@@ -146,6 +146,17 @@ protected:
             ASSERT_EQ(trayProgram->WaitFor(QStringLiteral("favourites"), favourites), QStringLiteral("ok"));
         }
     }
+    // Entry 98 ("Rapport") running for an hour, both programs started on it
+    // and the tray showing it, the main program's modal windows held for
+    // the test to drive.
+    void startOnRunningReport()
+    {
+        addEntry(98, now - 3600, 0, QStringLiteral("Rapport"));
+        ASSERT_NO_FATAL_FAILURE(startBoth());
+        ASSERT_EQ(trayProgram->WaitFor(QStringLiteral("last"), QStringLiteral("98 %1 0").arg(now - 3600)),
+                  QStringLiteral("ok"));
+        ASSERT_EQ(mainProgram->Ask(QStringLiteral("hold")), QStringLiteral("ok"));
+    }
     void TearDown() override
     {
         trayProgram.reset();
@@ -308,12 +319,9 @@ TEST_F(EndToEnd, TheTraysTaskDialogAndMenuWriteIntoNoUserChosenMeanwhile)
 // pauses again, the user keeps their own: it runs again.
 TEST_F(EndToEnd, TheMainProgramsEntryDialogDoesNotUndoAPauseMadeInTheTray)
 {
-    addEntry(98, now - 3600, 0, QStringLiteral("Rapport"));
-    ASSERT_NO_FATAL_FAILURE(startBoth());
+    ASSERT_NO_FATAL_FAILURE(startOnRunningReport());
     DrivenProgram &main = *mainProgram;
     DrivenProgram &tray = *trayProgram;
-    ASSERT_EQ(tray.WaitFor(QStringLiteral("last"), QStringLiteral("98 %1 0").arg(now - 3600)), QStringLiteral("ok"));
-    ASSERT_EQ(main.Ask(QStringLiteral("hold")), QStringLiteral("ok"));
 
     ASSERT_EQ(main.Ask(QStringLiteral("later edit-entry 98")), QStringLiteral("ok"));
     ASSERT_EQ(main.WaitFor(QStringLiteral("modal"), QStringLiteral("CDlgTask")), QStringLiteral("ok"));
@@ -366,12 +374,9 @@ TEST_F(EndToEnd, TheMainProgramsEntryDialogDoesNotUndoAPauseMadeInTheTray)
 // entry leaves it paused as the tray made it, nothing written.
 TEST_F(EndToEnd, APauseInTheTrayBeforeTheMainProgramsEntryDialogOpensIsNotUndone)
 {
-    addEntry(98, now - 3600, 0, QStringLiteral("Rapport"));
-    ASSERT_NO_FATAL_FAILURE(startBoth());
+    ASSERT_NO_FATAL_FAILURE(startOnRunningReport());
     DrivenProgram &main = *mainProgram;
     DrivenProgram &tray = *trayProgram;
-    ASSERT_EQ(tray.WaitFor(QStringLiteral("last"), QStringLiteral("98 %1 0").arg(now - 3600)), QStringLiteral("ok"));
-    ASSERT_EQ(main.Ask(QStringLiteral("hold")), QStringLiteral("ok"));
 
     ASSERT_EQ(main.Ask(QStringLiteral("read-entry 98")), QStringLiteral("ok"));
     ASSERT_EQ(tray.Ask(QStringLiteral("click %1").arg(TrayTaskButton)), QStringLiteral("ok"));
