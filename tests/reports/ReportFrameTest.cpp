@@ -1,6 +1,7 @@
 // Report windows on temporary databases through a recording host: opening,
 // building under the progress dialog, cancels and failures, the refresh
 // offered after a change, saving and closing.
+#include "BuildReportData.h"
 #include "CAppData.h"
 #include "CDataChangedNotifier.h"
 #include "CDlgName.h"
@@ -292,6 +293,42 @@ TEST_F(ReportFrameTest, TwoReportsOnAChangedDatabaseAskInTurn)
     EXPECT_EQ(answers.AskedBoxes().size(), 3u);
     EXPECT_FALSE(first->HasDataChanged());
     EXPECT_EQ(first->View()->Grid()->RowCount(), 8);
+}
+
+// A change announced while the report is built (the tray's entry, the
+// main window's edit handled inside the progress dialog) may land after
+// the build read its rows, within the second of the stamp the build read:
+// once built, the report knows it changed and asks once; Non answers it.
+TEST_F(ReportFrameTest, AChangeAnnouncedDuringTheBuildIsOfferedOnceBuilt)
+{
+    CReportFrame *frame = open(definition.Id);
+    ASSERT_NE(frame, nullptr);
+    int announced = 0;
+    CReportFrame::SetBuildFunction([&announced](const tReportDefinition &d, const QString &path,
+                                                std::shared_ptr<const tReportSnapshot> snapshot, CReportModel &model,
+                                                ProgressDlgShared *progress) {
+        const tReportBuildResult result = BuildReportData(d, path, std::move(snapshot), model, progress);
+        // Announced on the interface thread, which waits in the dialog.
+        QMetaObject::invokeMethod(
+            qApp,
+            [&announced] {
+                CAppData::DataChangedNotifier().Send(CDataChangedNotifier::TimeEntries, 0);
+                ++announced;
+            },
+            Qt::BlockingQueuedConnection);
+        return result;
+    });
+    MessageBoxAnswers answers;
+    frame->RebuildReport();
+    ASSERT_EQ(announced, 1);
+    EXPECT_TRUE(frame->View()->Message().isEmpty());
+    EXPECT_EQ(frame->Stamp(), QStringLiteral("1709546400")) << "the stamp reads the same";
+    EXPECT_TRUE(frame->HasDataChanged()) << "the change announced during the build";
+    answers.Push(MessageBoxAnswer::No);
+    frame->CheckForDataChange();
+    frame->CheckForDataChange();
+    EXPECT_EQ(texts(answers), QStringList{Platform::Texts::get(433)});
+    EXPECT_FALSE(frame->HasDataChanged());
 }
 
 // One change, one question: once the user answered Non, the same change
