@@ -248,6 +248,76 @@ TEST_F(PrintLayoutTest, PagesBreakBeforeTheFooterAndTheClosingKeepsTheLastLines)
     EXPECT_EQ(layout.PageStarts(), (std::vector<int>{0})) << "the closing fits";
 }
 
+// The stub with a closing `closing` high, filled to its bottom, and a
+// footer that draws nothing: ink in the footer's band is something run
+// into it.
+namespace {
+QByteArray StubWithClosing(int closing)
+{
+    QByteArray text(StubTemplate);
+    text.replace("[End]\nparams=100\nbox=0;100;", "[End]\nparams=" + QByteArray::number(closing) + "\nbox=0;"
+                                                       + QByteArray::number(closing) + ';');
+    text.replace("[Footer]\nparams=100\nbox=0;100;0;1;0;1000;0;1;0;0;1;0xFF00FF\n", "[Footer]\nparams=100\n");
+    return text;
+}
+} // namespace
+
+// Where the closing finds no room below the report's last lines, on pages
+// whose footer draws nothing: no page draws a line or the closing below
+// the footer's top, the closing goes with as many of the last lines as a
+// page holds with it (to the unit), never alone where one can go with it,
+// and the page they leave keeps at least one line.
+TEST_F(PrintLayoutTest, TheLastLinesGoWithTheClosingAsFarAsAPageHoldsThem)
+{
+    const struct
+    {
+        const char *what;
+        int closing;     // the closing's height
+        int pageHeight;  // the footer takes its last 100
+        int entries;
+        bool grouped;
+        std::vector<int> starts;
+    } cases[] = {
+        // Page 2 holds the last two entries, the footing and the total
+        // (200 to 600); the last entry, footing and total with the closing
+        // need 1000, the footing and total 900.
+        {"the last entry and its footing fit a page, not with a tall closing under them: the footing and the total go",
+         400, 950, 6, true, {0, 5, 7}},
+        {"the total and the closing fill a page to the unit: the total goes with it", 100, 500, 2, false, {0, 1, 2}},
+        {"a last page opening on the last entry: its footing and the total go, the entry stays", 100, 650, 2, true,
+         {0, 2, 3}},
+        {"a first page holding only the total: the closing has a page of its own", 100, 550, 0, true, {0, -1}},
+    };
+    ASSERT_TRUE(StubWithClosing(400).contains("[End]\nparams=400\nbox=0;400;"));
+    ASSERT_FALSE(StubWithClosing(400).contains("0xFF00FF")) << "the footer draws nothing";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = TestFolders::writeFile(QStringLiteral("closing-%1.tpl").arg(c.closing),
+                                                    StubWithClosing(c.closing));
+        ASSERT_EQ(tpl.Load(QString(), path, QString()), CReportTemplate::Loaded);
+        definition.Grp = {c.grouped ? 3 : -1, -1, -1, -1, -1};
+        build(c.entries);
+        paginate(1000, c.pageHeight);
+        EXPECT_EQ(layout.PageStarts(), c.starts);
+        int previous = -1;
+        for (int start : layout.PageStarts()) {
+            if (start < 0)
+                continue;
+            EXPECT_GT(start, previous) << "a page left without a line";
+            previous = start;
+        }
+        for (int page = 1; page <= layout.GetPageCount(); ++page) {
+            const QImage image = draw(page);
+            int inked = -1;
+            for (int y = c.pageHeight - 100; y < c.pageHeight && inked < 0; ++y) {
+                if (image.pixel(500, y) != qRgb(255, 255, 255))
+                    inked = y;
+            }
+            EXPECT_EQ(inked, -1) << "page " << page << " drawn into its footer";
+        }
+    }
+}
+
 TEST_F(PrintLayoutTest, AnEmptyGroupedReportIsOnePageWithItsTotal)
 {
     definition.Grp = {3, -1, -1, -1, -1};
