@@ -233,6 +233,7 @@ TEST_F(PageSetupTest, MarginsThatLeaveNoRoomAreRefusedNamingTheMargin)
         const char16_t *left, *top, *right, *bottom;
         int edit;           // the margin named and selected; 0: taken
         const char *starts; // the message's start
+        bool sizesEmptied = false; // the width and height edits left empty
     } cases[] = {
         {true, u"10,00", u"1,00", u"10,00", u"1,00", CDlgPage::IdLeft, "La marge de gauche est trop grande"},
         {false, u"10,00", u"1,00", u"10,00", u"1,00", 0, nullptr},
@@ -240,9 +241,12 @@ TEST_F(PageSetupTest, MarginsThatLeaveNoRoomAreRefusedNamingTheMargin)
         {false, u"1,00", u"12,00", u"1,00", u"6,00", CDlgPage::IdTop, "La marge du haut est trop grande"},
         {true, u"1,00", u"2,00", u"1,00", u"40,00", CDlgPage::IdBottom, "La marge du bas est trop grande"},
         {true, u"1,00", u"10,00", u"1,00", u"10,00", 0, nullptr},
+        // No size typed: the paper's, its long side across in landscape,
+        // which leaves 3 cm of the 21 down.
+        {false, u"1,00", u"9,00", u"1,00", u"9,00", CDlgPage::IdTop, "La marge du haut est trop grande", true},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.starts ? c.starts : "taken");
+        SCOPED_TRACE(std::string(c.starts ? c.starts : "taken") + (c.sizesEmptied ? ", no size typed" : ""));
         MessageBoxAnswers boxes;
         CDlgPage dialog(definition, user, program);
         dialog.show();
@@ -251,6 +255,10 @@ TEST_F(PageSetupTest, MarginsThatLeaveNoRoomAreRefusedNamingTheMargin)
             {CDlgPage::IdLeft, c.left}, {CDlgPage::IdTop, c.top}, {CDlgPage::IdRight, c.right}, {CDlgPage::IdBottom, c.bottom}};
         for (const auto &[id, text] : typed)
             dialog.MarginEdit(id)->setText(QString::fromUtf16(text));
+        if (c.sizesEmptied) {
+            dialog.WidthEdit()->clear();
+            dialog.HeightEdit()->clear();
+        }
         if (c.starts)
             boxes.Push(MessageBoxAnswer::Ok);
         dialog.OnOk();
