@@ -49,8 +49,13 @@ void clearOfInfos(QDialog &dialog, QWidget *owner)
         return;
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     dialog.adjustSize();
-    if (dialog.layout())
-        dialog.layout()->activate();
+    // A hidden dialog's resize reaches its layout only when it shows: its
+    // buttons stand where the layout put them at the size it had before,
+    // until the layout is laid out again at the size it opens at.
+    if (QLayout *layout = dialog.layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
     const QRect obstacle = infos()->frameGeometry();
     const QScreen *screen = infos()->screen();
     const QRect area = screen ? screen->availableGeometry() : QRect();

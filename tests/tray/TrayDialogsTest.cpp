@@ -472,6 +472,75 @@ TEST_F(TrayDialogsTest, TheDialogsOpenAboveTheInfosWindowAndOutOfItsWay)
     }
 }
 
+// The Infos window over Annuler alone, its left edge between OK's right
+// and Annuler's, where neither the whole task dialog nor its buttons can
+// move up (the screen's top) or down (the room below) clear of it, and the
+// whole dialog not left either (the screen's left edge): the buttons move
+// left, both of them clear of it, at the height they had.
+TEST_F(TrayDialogsTest, AnInfosWindowOverAnnulerAloneMovesBothButtonsClearOfIt)
+{
+    window->ShowOrHide();
+    struct Opened
+    {
+        QRect frame, ok, cancel;
+    };
+    const auto openTask = [this] {
+        Opened opened;
+        QTimer::singleShot(0, [&opened] {
+            auto *dialog = qobject_cast<CDlgTask *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            opened.frame = dialog->frameGeometry();
+            for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+                const QRect rect(button->mapToGlobal(QPoint(0, 0)), button->size());
+                if (WidgetIds::ControlId(button) == CDlgTask::OkButton)
+                    opened.ok = rect;
+                else if (WidgetIds::ControlId(button) == CDlgTask::CancelButton)
+                    opened.cancel = rect;
+            }
+            dialog->reject();
+        });
+        window->NewTask();
+        return opened;
+    };
+    // The tray window moved for the dialog to open at the screen's top,
+    // 38 pixels from its left edge: first over the screen's middle, then
+    // by what the dialog lacks.
+    window->move(window->screen()->availableGeometry().center().x() - window->frameGeometry().width() / 2, -200);
+    const Opened first = openTask();
+    ASSERT_FALSE(first.frame.isNull());
+    window->move(window->x() + 38 - first.frame.left(), -200);
+    const Opened alone = openTask();
+    ASSERT_EQ(alone.frame.topLeft(), QPoint(38, 0));
+    ASSERT_LT(alone.ok.right(), alone.cancel.left()) << "OK on Annuler's left";
+
+    // The Infos window's left edge as far from the screen's left edge as
+    // the dialog is wide: the whole dialog cannot lie clear of it on the
+    // left by the gap kept between them, its buttons can. Its top just
+    // above the buttons' top.
+    window->ToggleInfos();
+    CMyDesktopAlertWnd *infos = TrayDialogs::Infos();
+    ASSERT_NE(infos, nullptr);
+    infos->move(alone.frame.width(), alone.ok.top() - 2);
+    const QRect obstacle = infos->frameGeometry();
+    ASSERT_GT(obstacle.left(), alone.ok.right());
+    ASSERT_LT(obstacle.left(), alone.cancel.right());
+    ASSERT_TRUE(obstacle.intersects(alone.cancel));
+    ASSERT_FALSE(obstacle.intersects(alone.ok));
+
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    const Opened cleared = openTask();
+    ASSERT_FALSE(cleared.frame.isNull());
+    EXPECT_FALSE(cleared.ok.intersects(obstacle)) << "OK at " << text(cleared.ok) << ", the Infos window at "
+                                                  << text(obstacle);
+    EXPECT_FALSE(cleared.cancel.intersects(obstacle))
+        << "Annuler at " << text(cleared.cancel) << ", the Infos window at " << text(obstacle);
+    EXPECT_LT(cleared.cancel.left(), alone.cancel.left()) << "moved left";
+    EXPECT_EQ(cleared.cancel.top(), alone.cancel.top()) << "at the height it had";
+}
+
 // A window manager that minimises the tray window takes the Infos window
 // along: the commands then offer to show it, one shows it where the user
 // sees it, and the tray's end still records it open for the next start.
