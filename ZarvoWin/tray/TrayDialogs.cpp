@@ -41,8 +41,8 @@ bool infosInView()
 // A dialog of the tray opened while the Infos window shows, which stays on
 // top of the other windows: the dialog comes above it too, and opens out of
 // its way where the screen has the room, or at least with its OK and
-// Annuler clear of it; otherwise where the window manager would put it,
-// centred over `owner` (or the screen while the owner is out of view).
+// Annuler clear of it; otherwise centred over `owner` (or the screen while
+// the owner is out of view), as a window manager would put it.
 void clearOfInfos(QDialog &dialog, QWidget *owner)
 {
     if (!infosInView())
@@ -82,9 +82,10 @@ void clearOfInfos(QDialog &dialog, QWidget *owner)
     if (buttons.isNull())
         buttons = dialog.rect();
     buttons.translate(frame.topLeft() + QPoint(margins.left(), margins.top()));
-    const QPoint place = TrayWindowSizing::ClearOf(frame, buttons, obstacle, area);
-    if (place != frame.topLeft())
-        dialog.move(place);
+    // Put where it was measured, moved or not: left to the window system,
+    // which centres it by an estimate of its own, it may open elsewhere,
+    // its buttons under the Infos window that they cleared here.
+    dialog.move(TrayWindowSizing::ClearOf(frame, buttons, obstacle, area));
 }
 
 } // namespace

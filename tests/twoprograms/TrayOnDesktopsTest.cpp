@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QPoint>
 #include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -367,11 +369,16 @@ TEST_F(TrayOnDesktops, TheTraysDialogsOpenAboveTheInfosWindowAndOutOfItsWay)
     } cases[] = {
         {"1280x800", false, firstPlace}, {"1280x800", true, firstPlace}, {"800x600", false, firstPlace},
         {"800x600", true, firstPlace},   {"800x600", false, QPoint(280, 250)},
+        // Its bottom edge across the options' buttons where the window
+        // manager alone would open them, above where they are found clear.
+        {"800x600", false, QPoint(500, 458)},
     };
     int run = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.screen) + ", " + kind(c.notificationArea)
-                     + (c.infos == firstPlace ? "" : ", the Infos window in the middle"));
+                     + (c.infos == firstPlace ? std::string()
+                                              : ", the Infos window at " + std::to_string(c.infos.x()) + ','
+                                                    + std::to_string(c.infos.y())));
         ++run;
         // The window in its corner, shown and left shown after a start; the
         // Infos window open.
@@ -417,6 +424,102 @@ TEST_F(TrayOnDesktops, TheTraysDialogsOpenAboveTheInfosWindowAndOutOfItsWay)
         ASSERT_EQ(tray->WaitFor(QStringLiteral("modal"), QStringLiteral("none")), QStringLiteral("ok"));
         EXPECT_NE(setting(u"Config", u"Opacity"), -1) << "the options' OK wrote nothing";
     }
+}
+
+namespace {
+
+// A rectangle of a "places" answer by its name ("dialog", "ok", "cancel",
+// "infos"); a null one for what does not show.
+QRect placeOf(const QString &places, const QString &name)
+{
+    const QStringList words = places.split(u' ');
+    const qsizetype at = words.indexOf(name);
+    static const QRegularExpression form(QStringLiteral("^(-?\\d+),(-?\\d+),(\\d+)x(\\d+)$"));
+    const QRegularExpressionMatch match = form.match(words.value(at + 1));
+    if (at < 0 || !match.hasMatch())
+        return QRect();
+    return QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                 match.captured(4).toInt());
+}
+
+} // namespace
+
+// At 800 by 600 under openbox, the options open near the screen's top
+// over the Infos window, laid across their OK and Annuler with its top
+// just above where the options lifted to the screen's top would put them:
+// the whole dialog has no room to lie clear of it (the screen's sides and
+// bottom, too little room above), its buttons have, above it, by a move
+// shorter than any other. The options move up, and their OK and Annuler,
+// read from the display with the frame openbox gives the dialog, end above
+// the Infos window, on top where the display shows them.
+TEST_F(TrayOnDesktops, TheOptionsMoveUpForTheirButtonsToClearTheInfosWindow)
+{
+    if (const std::string missing = MissingForOpenbox(); !missing.empty())
+        GTEST_SKIP() << missing;
+    // The window at the screen's right, 60 pixels below its top.
+    savePlacement(700, 60, 0, 0, true);
+    const auto infosAt = [](const QPoint &place) {
+        Platform::Settings settings;
+        settings.setInt(u"Tray", u"Config", u"AutoHide", 0);
+        settings.setInt(u"Tray", u"PopupInfos", u"Visible", 1);
+        settings.setInt(u"Tray", u"PopupInfos", u"Left", place.x());
+        settings.setInt(u"Tray", u"PopupInfos", u"Top", place.y());
+        settings.sync();
+    };
+    const auto openOptions = [](DrivenProgram &tray) {
+        if (tray.Ask(QStringLiteral("hold")) != u"ok"
+            || tray.Ask(QStringLiteral("later menu %1").arg(Configuration)) != u"ok"
+            || tray.WaitFor(QStringLiteral("modal"), QStringLiteral("CDlgOptions")) != u"ok")
+            return QStringLiteral("no options");
+        const QString clear = tray.WaitFor(QStringLiteral("dialog-clear"), QStringLiteral("clear"));
+        return clear == u"ok" ? tray.Ask(QStringLiteral("places")) : clear;
+    };
+    // Where the options open, the Infos window in the screen's top left
+    // corner, out of their way; how large the Infos window is.
+    infosAt(QPoint(0, 0));
+    QRect dialog, buttons, infos;
+    {
+        const std::unique_ptr<DrivenProgram> tray = underOpenbox("800x600", QStringLiteral("tray-options-apart"));
+        ASSERT_TRUE(tray->Ready()) << tray->Output().toStdString();
+        ASSERT_EQ(tray->WaitFor(QStringLiteral("window"), QStringLiteral("shown")), QStringLiteral("ok"));
+        ASSERT_EQ(tray->WaitFor(QStringLiteral("infos"), QStringLiteral("1")), QStringLiteral("ok"));
+        const QString places = openOptions(*tray);
+        dialog = placeOf(places, QStringLiteral("dialog"));
+        buttons = placeOf(places, QStringLiteral("ok")) | placeOf(places, QStringLiteral("cancel"));
+        infos = placeOf(places, QStringLiteral("infos"));
+        ASSERT_TRUE(dialog.isValid() && buttons.isValid() && infos.isValid()) << places.toStdString();
+        ASSERT_FALSE(dialog.intersects(infos)) << places.toStdString();
+        ASSERT_EQ(tray->Ask(QStringLiteral("click-shown 2")), QStringLiteral("ok CDlgOptions"));
+        ASSERT_EQ(tray->WaitFor(QStringLiteral("modal"), QStringLiteral("none")), QStringLiteral("ok"));
+    }
+    ASSERT_EQ(dialog.right(), 799) << "the options open at the screen's right";
+    // Across the buttons, its left edge short of the right edge of the
+    // whole dialog moved to the screen's left edge; its top between the
+    // buttons' bottom and the dialog's as far below the dialog's top, and
+    // as far below the screen's top: the whole dialog lifted to the
+    // screen's top would still meet it, its buttons would not.
+    const int left = std::min(dialog.width() - 8, buttons.center().x() - infos.width() / 2);
+    const int top = (buttons.bottom() + dialog.bottom()) / 2 - dialog.top();
+    infos.moveTopLeft(QPoint(left, top));
+    ASSERT_TRUE(infos.intersects(buttons)) << "the dialog opens too high: " << dialog.top();
+    infosAt(infos.topLeft());
+
+    const std::unique_ptr<DrivenProgram> tray = underOpenbox("800x600", QStringLiteral("tray-options-up"));
+    ASSERT_TRUE(tray->Ready()) << tray->Output().toStdString();
+    ASSERT_EQ(tray->WaitFor(QStringLiteral("window"), QStringLiteral("shown")), QStringLiteral("ok"));
+    ASSERT_EQ(tray->WaitFor(QStringLiteral("infos"), QStringLiteral("1")), QStringLiteral("ok"));
+    ASSERT_EQ(placeOf(tray->Ask(QStringLiteral("places")), QStringLiteral("infos")), infos);
+    const QString places = openOptions(*tray);
+    const QRect moved = placeOf(places, QStringLiteral("dialog"));
+    ASSERT_TRUE(moved.isValid()) << places.toStdString();
+    EXPECT_LT(moved.top(), dialog.top()) << places.toStdString();
+    EXPECT_EQ(moved.left(), dialog.left()) << "moved up only";
+    for (const char *name : {"ok", "cancel"}) {
+        const QRect button = placeOf(places, QString::fromLatin1(name));
+        EXPECT_LT(button.bottom(), infos.top()) << name << " above the Infos window: " << places.toStdString();
+    }
+    EXPECT_EQ(tray->Ask(QStringLiteral("click-shown 2")), QStringLiteral("ok CDlgOptions"));
+    EXPECT_EQ(tray->WaitFor(QStringLiteral("modal"), QStringLiteral("none")), QStringLiteral("ok"));
 }
 
 // Without a notification area, the tray window minimised takes the Infos

@@ -327,6 +327,10 @@ QString dialogClear()
 //                         stacks the windows, and the dialog is on top
 //                         where it meets the Infos window; "none" without
 //                         a modal dialog, else what is wrong
+//   places             -> "dialog FRAME ok RECT cancel RECT infos RECT"
+//                         as the display shows them: the modal dialog's
+//                         frame, its OK (1) and Annuler (2), and the Infos
+//                         window's frame; "none" for what does not show
 //   click-shown ID     -> "ok CLASS": a click at the middle of the modal
 //                         dialog's button ID, on the widget the display
 //                         shows on top there, whose window is of class
@@ -492,6 +496,16 @@ bool probe(const QStringList &words, QString &answer)
         answer = corner ? QStringLiteral("corner") : QStringLiteral("at ") + rectText(frame) + u' ' + rectText(area);
     } else if (key == u"dialog-clear") {
         answer = dialogClear();
+    } else if (key == u"places") {
+        QWidget *modal = QApplication::activeModalWidget();
+        const CMyDesktopAlertWnd *infos = TrayDialogs::Infos();
+        const auto place = [](const QWidget *button) {
+            return button ? rectText(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())) : QStringLiteral("none");
+        };
+        answer = QStringLiteral("dialog %1 ok %2 cancel %3 infos %4")
+                     .arg(modal ? rectText(modal->frameGeometry()) : QStringLiteral("none"), place(modalControl(1)),
+                          place(modalControl(2)),
+                          infos && infos->isVisible() ? rectText(infos->frameGeometry()) : QStringLiteral("none"));
     } else if (key == u"click-shown") {
         answer = QStringLiteral("none");
         QWidget *button = modalControl(words.value(1).toInt());
