@@ -85,6 +85,11 @@ TEST(ReportDefinition, DisplayNameAndAutomaticTitle)
 {
     tReportDefinition d;
     EXPECT_EQ(d.GetDisplayName(), QStringLiteral("Nouveau"));
+    // An automatic title once made reads as made now.
+    d.BuildAutoTitle();
+    d.Periode = 4;
+    EXPECT_EQ(d.GetDisplayName(), QStringLiteral("Détail temps - Mois en cours"));
+    d.TitreAuto = false;
     d.Titre = QStringLiteral("Titre");
     EXPECT_EQ(d.GetDisplayName(), QStringLiteral("Titre"));
     d.Nom = QStringLiteral("Nom");

@@ -929,6 +929,110 @@ TEST_F(ReportPrintTest, AnAutomaticTitleStaysAutomaticThroughTheSettingsAndASave
     }
 }
 
+// An automatic title is made of today's words: a report given one by its
+// settings, then the interface language switched (the texts change and
+// the application refreshes the report windows' labels, as after the
+// options), or its period changed where no page of the settings makes the
+// title again, shows in its window's title and prints the title made now,
+// in its pages' heading and first title.
+TEST_F(ReportPrintTest, AnAutomaticTitleIsMadeInTodaysWords)
+{
+    addEntriesOfThisWeek();
+    // The settings as the program runs them, every page shown, the period
+    // chosen on its page: a time report of this week.
+    CReportFrame::SetSettingsEditor([&](tReportDefinition &copy, QWidget *owner) {
+        CReportWizard::tSources sources;
+        sources.Projects = host.ProjectSnapshot();
+        sources.ProgramTemplates = host.programTemplates;
+        CReportWizard wizard(copy, sources, owner);
+        DialogAnswers<CWizardDialog> answers;
+        answers.Push([&](CWizardDialog &frame) {
+            frame.InitDialog();
+            frame.show();
+            for (int page = 0; page < frame.PageCount(); ++page) {
+                frame.ShowPage(page);
+                QApplication::processEvents();
+            }
+            wizard.PeriodPage().SelectPeriod(6);
+            frame.accept();
+            return frame.result();
+        });
+        return wizard.Run();
+    });
+    struct Reset
+    {
+        ~Reset()
+        {
+            CReportFrame::SetSettingsEditor({});
+            Platform::Texts::setProvider({});
+        }
+    } reset;
+    // The file a print proposes, then the first page's heading and title
+    // printed to it.
+    const auto printedHeading = [](CReportFrame *frame) {
+        CReportView *view = frame->View();
+        if (!view->IsPrintLayout())
+            view->OnCommand(CReportView::CmdPrintLayout);
+        DialogAnswers<QPrintDialog> print;
+        QString file;
+        print.Push([&file](QPrintDialog &dialog) {
+            file = dialog.printer()->outputFileName();
+            return int(QDialog::Accepted);
+        });
+        view->OnCommand(CReportView::CmdPrint);
+        const QStringList lines = filledLines(firstPageText(file));
+        return QStringList{QFileInfo(file).completeBaseName()}
+            + (lines.size() >= 2 ? lines.mid(0, 2) : QStringList{QStringLiteral("<nothing printed>")});
+    };
+    const auto expectTitle = [&](CReportFrame *frame, const QString &title) {
+        EXPECT_EQ(frame->windowTitle(), title) << "the window's title";
+        QStringList heading = printedHeading(frame);
+        EXPECT_EQ(heading.takeFirst(), title) << "the file a print proposes";
+        ASSERT_EQ(heading.size(), 2) << qPrintable(heading.join(u'\n'));
+        EXPECT_TRUE(heading[0].contains(title)) << "the page's heading: " << qPrintable(heading[0]);
+        EXPECT_TRUE(heading[1].contains(title)) << "the first page's title: " << qPrintable(heading[1]);
+    };
+
+    auto *frame = new CReportFrame(host);
+    area.addSubWindow(frame);
+    frame->showMaximized();
+    ASSERT_TRUE(frame->OpenReport(-1, false, 2, false));
+    ASSERT_TRUE(frame->Definition().TitreAuto);
+    ASSERT_EQ(frame->Definition().Titre, QStringLiteral("Détail temps - Semaine en cours")) << "made by the settings";
+    {
+        SCOPED_TRACE("as the settings made it");
+        expectTitle(frame, QStringLiteral("Détail temps - Semaine en cours"));
+    }
+
+    // The interface language switched: the kind and the periods in other
+    // words.
+    Platform::Texts::setProvider([](int id) {
+        switch (id) {
+        case 343: return QStringLiteral("Time detail");
+        case 119: return QStringLiteral("Current month");
+        case 121: return QStringLiteral("Current week");
+        default: return QString();
+        }
+    });
+    frame->RefreshLabels();
+    {
+        SCOPED_TRACE("after the language was switched");
+        expectTitle(frame, QStringLiteral("Time detail - Current week"));
+    }
+
+    // The period changed by settings that make no title.
+    CReportFrame::SetSettingsEditor([](tReportDefinition &copy, QWidget *) {
+        copy.Periode = 4;
+        return true;
+    });
+    ASSERT_TRUE(frame->EditReportSettings());
+    {
+        SCOPED_TRACE("after the period changed where no page made the title");
+        expectTitle(frame, QStringLiteral("Time detail - Current month"));
+    }
+    delete frame;
+}
+
 // A PDF that cannot be written names its file and the cause, and nothing
 // is printed: a folder that is a plain file (which stops root too) and a
 // folder that does not exist.

@@ -42,8 +42,10 @@ QString tReportDefinition::GetDisplayName() const
 {
     if (!Nom.isEmpty())
         return Nom;
+    // A title made automatically reads as the pages print it: made of the
+    // kind and the period as they are now, in today's words.
     if (!Titre.isEmpty())
-        return Titre;
+        return ShownTitle();
     return Platform::Texts::get(332);
 }
 

@@ -82,7 +82,8 @@ struct tReportDefinition
     // The grouping levels up to the first -1.
     std::vector<int> Levels() const;
 
-    // Nom, else Titre, else "Nouveau".
+    // Nom, else the title (an automatic one made now), else "Nouveau" for
+    // a report without a title.
     QString GetDisplayName() const;
     // With TitreAuto, the title made of the kind and the period
     // ("Détail temps - Mois en cours").

@@ -113,6 +113,12 @@ void CReportFrame::UpdateTitle()
     setProperty("zoom", m_pendingRestore ? m_restoredZoom : m_view->Zoom());
 }
 
+void CReportFrame::RefreshLabels()
+{
+    m_view->RefreshLabels();
+    UpdateTitle();
+}
+
 bool CReportFrame::OpenReport(int id, bool preview, int zoom, bool restored)
 {
     if (id != -1 && !CReportStore(m_host.ReportDatabasePath()).LoadReport(id, m_definition))

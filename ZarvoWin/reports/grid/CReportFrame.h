@@ -89,6 +89,10 @@ public:
     // The title and the properties the application reads: "reportId",
     // "preview" and "zoom".
     void UpdateTitle();
+    // The texts in the interface language as it is now (after a switch, or
+    // renamed columns): the view's commands, columns and pages, and the
+    // title, which an automatic title of the report is made of.
+    void RefreshLabels();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -79,7 +79,7 @@ void CFrameViews::CheckActiveReport()
 void CFrameViews::RefreshReportLabels()
 {
     for (CReportFrame *report : CReportFrame::AllFrames())
-        report->View()->RefreshLabels();
+        report->RefreshLabels();
 }
 
 void CFrameViews::RelayoutPreviews()
