@@ -2,6 +2,7 @@
 
 #include "CBdD.h"
 #include "CmyDataBase.h"
+#include "FolderMove.h"
 #include "Formatter.h"
 #include "SyncPendingRows.h"
 
@@ -35,25 +36,74 @@ bool namesADatabase(const SyncPending::Record &record)
     return !record.databasePath.isEmpty() && !record.token.isEmpty() && record.time > 0;
 }
 
-// Whether the database a record names is still there carrying its token:
-// the record may still serve it.
-bool mayServe(const SyncPending::Record &record)
+// The token a database carries (empty for none); false when the file
+// cannot be read (absent, or unreadable for now).
+bool readToken(const QString &databasePath, QByteArray &token)
 {
-    return namesADatabase(record) && QFileInfo(record.databasePath).isFile()
-           && SyncPendingDatabase::TokenOf(record.databasePath) == record.token;
+    token.clear();
+    if (!QFileInfo(databasePath).isFile())
+        return false;
+    SQLite::CmyDataBase db;
+    if (db.OpenReadOnly(databasePath) != SQLITE_OK)
+        return false;
+    SQLite::MyTablePtr value = db.Query(Platform::Formatter::sprintf(
+        u"select Value from Infos where Name='%s' and coalesce(Value,'')<>'' limit 1", {CBdD::SyncRecordInfo}));
+    if (!value || db.GetLastCode() != SQLITE_OK)
+        return false;
+    if (value.hasRows())
+        token = value->GetCell(0, 0).toLatin1();
+    return true;
+}
+
+// Where a record's database stands, as far as this computer shows it.
+enum class Standing {
+    NamesNone,    // an earlier version's record: it names no database
+    Absent,       // not found at its path, or not readable there: it may come back
+    CarriesToken, // at its path, carrying the record's token
+    Replaced,     // at its path, read, without the record's token: it no longer matches
+};
+
+Standing standingOf(const SyncPending::Record &record)
+{
+    if (!namesADatabase(record))
+        return Standing::NamesNone;
+    QByteArray token;
+    if (!readToken(record.databasePath, token))
+        return Standing::Absent;
+    return token == record.token ? Standing::CarriesToken : Standing::Replaced;
+}
+
+// Whether a record's run ended in the database `path`, which no longer
+// carries its token: the database holds the run's rows, or none of the rows
+// the record lists is live there any more (the run's replacement took them
+// away, and the user wrote the database since).
+bool runEndedIn(const SyncPending::Record &record, const QString &path)
+{
+    return SyncPendingRows::LiveListedRows(path, record) == 0 || SyncPendingRows::Digest(path) == record.digest;
+}
+
+bool toldTo(const SyncPending::Record &record, const QString &localPath)
+{
+    return std::any_of(record.told.cbegin(), record.told.cend(),
+                       [&localPath](const QString &told) { return samePath(told, localPath); });
 }
 
 // `path` moved along with the folder `from` to `to`; empty when it lies
-// outside it.
+// outside it. Paths are compared as written, then with their links
+// resolved (a folder move names its source so).
 QString movedPath(const QString &path, const QString &from, const QString &to)
 {
-    const QString cleanFrom = QDir::cleanPath(QFileInfo(from).absoluteFilePath());
-    const QString cleanPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (cleanPath == cleanFrom)
-        return QDir::cleanPath(QFileInfo(to).absoluteFilePath());
-    if (!cleanPath.startsWith(cleanFrom + u'/'))
-        return QString();
-    return QDir::cleanPath(QFileInfo(to).absoluteFilePath()) + cleanPath.mid(cleanFrom.size());
+    const QString target = QDir::cleanPath(QFileInfo(to).absoluteFilePath());
+    const auto under = [&target](const QString &cleanPath, const QString &cleanFrom) {
+        if (cleanPath == cleanFrom)
+            return target;
+        if (!cleanPath.startsWith(cleanFrom + u'/'))
+            return QString();
+        return target + cleanPath.mid(cleanFrom.size());
+    };
+    const QString moved = under(QDir::cleanPath(QFileInfo(path).absoluteFilePath()),
+                                QDir::cleanPath(QFileInfo(from).absoluteFilePath()));
+    return moved.isEmpty() ? under(FolderMove::Resolved(path), FolderMove::Resolved(from)) : moved;
 }
 
 } // namespace
@@ -70,13 +120,16 @@ SyncPendingDatabase::Found SyncPendingDatabase::Find(int userId, const QString &
         std::optional<Record> record;
     };
     std::vector<Seen> seen;
+    QByteArray localToken;
+    readToken(localPath, localToken);
     for (const int slot : SyncPending::Slots(userId)) {
         const QString file = SyncPending::ReadPath(userId, slot);
         if (file.isEmpty())
             continue;
         std::optional<Record> record = QFileInfo::exists(file) ? SyncPending::Load(userId, slot) : std::nullopt;
         // This database's own record first, in whichever slot.
-        if (record && Serves(*record, localPath)) {
+        if (record && namesADatabase(*record) && samePath(record->databasePath, localPath)
+            && localToken == record->token) {
             found.state = Found::State::Kept;
             found.record = std::move(*record);
             found.file = file;
@@ -84,6 +137,29 @@ SyncPendingDatabase::Found SyncPendingDatabase::Find(int userId, const QString &
             return found;
         }
         seen.push_back({slot, file, std::move(record)});
+    }
+    // A record whose database is no longer at its path, met here carrying
+    // its token, is this database's: the program moved or renamed its folder
+    // and stopped before the record followed. It names this one from now on.
+    if (!localToken.isEmpty()
+        && std::none_of(seen.cbegin(), seen.cend(),
+                        [&localPath](const Seen &s) {
+                            return s.record && namesADatabase(*s.record) && samePath(s.record->databasePath, localPath);
+                        })) {
+        for (Seen &other : seen) {
+            if (!other.record || !namesADatabase(*other.record) || other.record->token != localToken
+                || QFileInfo::exists(other.record->databasePath))
+                continue;
+            Record &record = *other.record;
+            record.databasePath = QFileInfo(localPath).absoluteFilePath();
+            record.told.removeIf([&localPath](const QString &told) { return samePath(told, localPath); });
+            SyncPending::Rewrite(record);
+            found.state = Found::State::Kept;
+            found.record = std::move(record);
+            found.file = other.file;
+            found.slot = other.slot;
+            return found;
+        }
     }
     // Then the first of the others that this database is to be told of.
     for (Seen &other : seen) {
@@ -98,27 +174,32 @@ SyncPendingDatabase::Found SyncPendingDatabase::Find(int userId, const QString &
         Record &record = *other.record;
         if (namesADatabase(record) && samePath(record.databasePath, localPath)) {
             // This database, without the record's token: the run's own
-            // replacement took it away when it ended there, or the file is
+            // replacement took it away when it ended here, or the file is
             // another one now.
-            found.state = SyncPendingRows::Digest(localPath) == record.digest ? Found::State::Done
-                                                                                : Found::State::NoLongerServes;
+            found.state = runEndedIn(record, localPath) ? Found::State::Done : Found::State::NoLongerServes;
             found.record = std::move(record);
             return found;
         }
-        if (mayServe(record)) {
-            const bool toldAlready = std::any_of(record.told.cbegin(), record.told.cend(),
-                                                 [&localPath](const QString &told) { return samePath(told, localPath); });
-            if (toldAlready)
+        switch (standingOf(record)) {
+        case Standing::Absent:
+        case Standing::CarriesToken:
+            // Another database's record, which may serve it still (one that
+            // cannot be found now may only be away for a while): told once,
+            // never dropped from here.
+            if (toldTo(record, localPath))
                 continue;
             found.state = Found::State::OtherDatabase;
             found.record = std::move(record);
             return found;
+        case Standing::Replaced:
+            // Its database elsewhere ended the run: it is that database's to
+            // drop the record.
+            if (runEndedIn(record, record.databasePath))
+                continue;
+            break;
+        case Standing::NamesNone:
+            break;
         }
-        // Its database elsewhere holds the run's rows: the run ended there,
-        // and it is that database's to drop the record.
-        if (namesADatabase(record) && QFileInfo(record.databasePath).isFile()
-            && SyncPendingRows::Digest(record.databasePath) == record.digest)
-            continue;
         found.state = Found::State::NoLongerServes;
         found.record = std::move(record);
         return found;
@@ -144,8 +225,10 @@ int SyncPendingDatabase::SlotFor(int userId, const QString &localPath)
         if (record && namesADatabase(*record) && samePath(record->databasePath, localPath))
             return slot;
         // One that cannot be read or can never serve again was told at the
-        // analysis this run follows.
-        if (free < 0 && (!record || !mayServe(*record)))
+        // analysis this run follows; one whose database is away may serve
+        // it again.
+        if (free < 0 && (!record || standingOf(*record) == Standing::NamesNone
+                         || standingOf(*record) == Standing::Replaced))
             free = slot;
     }
     if (free >= 0)
@@ -165,14 +248,9 @@ QByteArray SyncPendingDatabase::NewToken()
 
 QByteArray SyncPendingDatabase::TokenOf(const QString &databasePath)
 {
-    if (!QFileInfo(databasePath).isFile())
-        return QByteArray();
-    SQLite::CmyDataBase db;
-    if (db.OpenReadOnly(databasePath) != SQLITE_OK)
-        return QByteArray();
-    SQLite::MyTablePtr token = db.Query(Platform::Formatter::sprintf(
-        u"select Value from Infos where Name='%s' and coalesce(Value,'')<>'' limit 1", {CBdD::SyncRecordInfo}));
-    return token.hasRows() && db.GetLastCode() == SQLITE_OK ? token->GetCell(0, 0).toLatin1() : QByteArray();
+    QByteArray token;
+    readToken(databasePath, token);
+    return token;
 }
 
 CDatabaseFile::WriteResult SyncPendingDatabase::MarkDatabase(const QString &localPath, const QByteArray &token,
@@ -223,8 +301,7 @@ bool SyncPendingDatabase::MarkTold(int userId, int slot, const QString &localPat
     std::optional<Record> record = SyncPending::Load(userId, slot);
     if (!record || localPath.isEmpty())
         return false;
-    if (std::none_of(record->told.cbegin(), record->told.cend(),
-                     [&localPath](const QString &told) { return samePath(told, localPath); }))
+    if (!toldTo(*record, localPath))
         record->told << QFileInfo(localPath).absoluteFilePath();
     return SyncPending::Rewrite(*record);
 }
@@ -242,15 +319,23 @@ void SyncPendingDatabase::FollowMove(const QString &from, const QString &to)
         if (moved.isEmpty() || !QFileInfo(moved).isFile() || TokenOf(moved) != record->token)
             continue;
         // A move copies the file (its change counter then is the copy's
-        // own) while the original is kept from any write: the same rows
-        // at the state the record was written over are that state still.
+        // own) while the original is kept from any write: the same rows at
+        // the state the record was written over are that state still. A
+        // rename keeps the file itself, its counter with it. Otherwise (the
+        // database was written after the stop, or the copy since) the record
+        // takes a counter the file has passed already, which no later write
+        // of it gives again: the run is then compared afresh, never finished
+        // over what was written.
         quint32 before = 0;
         quint32 after = 0;
-        if (QFileInfo(record->databasePath).isFile()
-            && CDatabaseFile::ReadChangeCounter(record->databasePath, before) && before == record->localCounter
-            && CDatabaseFile::ReadChangeCounter(moved, after)
-            && SyncPendingRows::Digest(record->databasePath) == SyncPendingRows::Digest(moved))
-            record->localCounter = after;
+        bool sameState = CDatabaseFile::ReadChangeCounter(moved, after);
+        if (QFileInfo::exists(record->databasePath))
+            sameState = sameState && CDatabaseFile::ReadChangeCounter(record->databasePath, before)
+                        && before == record->localCounter
+                        && SyncPendingRows::Digest(record->databasePath) == SyncPendingRows::Digest(moved);
+        else
+            sameState = sameState && after == record->localCounter;
+        record->localCounter = sameState ? after : after - 1;
         record->databasePath = moved;
         for (QString &told : record->told) {
             const QString toldMoved = movedPath(told, from, to);

@@ -13,11 +13,15 @@
 // record names the database it describes: its path, and a token that the
 // database itself carries (CBdD::SyncRecordInfo), given to it when the
 // first record is kept for it. A record serves that database alone; it
-// follows it when the program moves or renames its folder, and is dropped
-// only once it can never serve again (its database gone, or no longer
-// carrying its token). Another database of the same user id that meets it
-// applies nothing of it and is told once; each such database keeps its
-// own record in a slot of its own.
+// follows it when the program moves or renames its folder (and where the
+// program stopped before the record followed, the database met carrying
+// its token, where the file it names is gone, is its own). It is dropped
+// only once it can never serve again: its own database, found at its path,
+// no longer carries its token (or the record names none), or its user is
+// deleted. Another database of the same user id that meets it applies
+// nothing of it and is told once, also when the record's database cannot be
+// found (a disk not mounted yet, a network folder away): that database may
+// come back. Each such database keeps its own record in a slot of its own.
 class SyncPendingDatabase
 {
 public:
@@ -29,12 +33,13 @@ public:
         enum class State {
             None,           // nothing kept, or nothing to say to this database
             Kept,           // a record of this database: `record`
-            Done,           // a record of this database, which holds the run's rows already: the
-                            // run was killed after its last write, before the record was dropped
-            OtherDatabase,  // a record of another database that still carries its token, never
-                            // told to this one
+            Done,           // a record of this database, where the run ended: it was killed after
+                            // its last write, before the record was dropped (the database holds the
+                            // run's rows, or none of those the record lists is live any more)
+            OtherDatabase,  // a record of another database, which still carries its token or cannot
+                            // be found now, never told to this one
             NoLongerServes, // a record that can never serve again: it names no database, or one
-                            // that is gone or no longer carries its token
+                            // found at its path without its token, where its run did not end
             Unreadable,     // a record that cannot be read, names another user, or a copy without its record
         };
         State state = State::None;
@@ -46,16 +51,17 @@ public:
     };
 
     // What is kept for a user, looked at for the database `localPath`: its
-    // own record first, else the first of the others that is to be told
-    // (one at a time).
+    // own record first (one that names a database no longer at its path,
+    // met here carrying its token, is made to name this one), else the
+    // first of the others that is to be told (one at a time).
     static Found Find(int userId, const QString &localPath);
     // Whether a record describes the database `localPath`: the same file,
     // carrying the record's token.
     static bool Serves(const Record &record, const QString &localPath);
     // The slot a run of the database `localPath` keeps its record in: the
     // one whose record names that database, else one free or holding a
-    // record that can never serve again. A record still serving another
-    // database is never written over.
+    // record that can never serve again. A record that may still serve
+    // another database (one there or away) is never written over.
     static int SlotFor(int userId, const QString &localPath);
 
     // A new token, and the local database marked with it: written only
@@ -77,6 +83,7 @@ public:
     // The program moved a folder from `from` to `to` (a user's folder
     // renamed, the users folder moved with its files): every record naming
     // a database inside it, found at its new place with the record's
-    // token, names it there now.
+    // token, names it there now. It keeps the change counter of the state
+    // it was written over only where the database is that state still.
     static void FollowMove(const QString &from, const QString &to);
 };

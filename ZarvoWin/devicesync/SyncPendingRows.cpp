@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -184,7 +185,36 @@ QByteArray rowStamp(sqlite3_stmt *row, int from)
     return hash.result().left(8);
 }
 
+std::mutex &hookMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+SyncPendingRows::DescribeStepHook &describeStepHook()
+{
+    static SyncPendingRows::DescribeStepHook hook;
+    return hook;
+}
+
+void describeStep(SyncPendingRows::DescribeStep step)
+{
+    SyncPendingRows::DescribeStepHook hook;
+    {
+        const std::lock_guard<std::mutex> guard(hookMutex());
+        hook = describeStepHook();
+    }
+    if (hook)
+        hook(step);
+}
+
 } // namespace
+
+void SyncPendingRows::SetDescribeStepHook(DescribeStepHook hook)
+{
+    const std::lock_guard<std::mutex> guard(hookMutex());
+    describeStepHook() = std::move(hook);
+}
 
 QByteArray SyncPendingRows::Digest(const QString &databasePath)
 {
@@ -259,6 +289,7 @@ bool SyncPendingRows::Describe(const QString &localPath, const QString &mergedPa
         quint32 counter = 0;
         if (ok && localCounter && CDatabaseFile::ReadChangeCounter(db, counter))
             *localCounter = counter;
+        describeStep(DescribeStep::FirstQueryRead);
     }
     for (const DeletableTable &table : DeletableTables) {
         if (!ok)
@@ -287,8 +318,35 @@ bool SyncPendingRows::Describe(const QString &localPath, const QString &mergedPa
         }
     }
     db.Execute(u"commit");
+    describeStep(DescribeStep::ReadEnded);
     db.Execute(u"detach database Merged");
     return ok;
+}
+
+int SyncPendingRows::LiveListedRows(const QString &databasePath, const Record &record)
+{
+    SQLite::CmyDataBase db;
+    if (!QFileInfo(databasePath).isFile() || db.OpenReadOnly(databasePath) != SQLITE_OK)
+        return -1;
+    bool ok = db.Execute(u"begin") == SQLITE_OK;
+    int live = 0;
+    for (const DeletableTable &table : DeletableTables) {
+        const auto listed = record.deleted.constFind(table.code);
+        if (!ok || listed == record.deleted.constEnd() || listed->empty())
+            continue;
+        const QSet<qint64> ids(listed->begin(), listed->end());
+        Statement rows(db.Handle(), "select " + QByteArray(table.key) + " from "
+                                        + CBdD::TableName(table.code).toLatin1() + " where coalesce(Deleted<>0,0)=0");
+        ok = bool(rows);
+        int step = SQLITE_ROW;
+        while (ok && (step = sqlite3_step(rows.get())) == SQLITE_ROW) {
+            if (ids.contains(sqlite3_column_int64(rows.get(), 0)))
+                ++live;
+        }
+        ok = ok && step == SQLITE_DONE;
+    }
+    db.Execute(u"commit");
+    return ok ? live : -1;
 }
 
 bool SyncPendingRows::CopyMatches(const Record &record)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // What the record of a stopped synchronisation (SyncPending) says of the
@@ -35,6 +36,18 @@ public:
     // either file cannot be read.
     static bool Describe(const QString &localPath, const QString &mergedPath, Record &record,
                          std::optional<quint32> *localCounter = nullptr);
+    // For tests: called at the steps of Describe's read of the local
+    // database (its first query read, the read ended), so that a test can
+    // have another connection write between them. Unset in the program.
+    enum class DescribeStep { FirstQueryRead, ReadEnded };
+    using DescribeStepHook = std::function<void(DescribeStep)>;
+    static void SetDescribeStepHook(DescribeStepHook hook);
+
+    // How many of the rows a record lists are live in the database
+    // `databasePath` (whatever their values); -1 when it cannot be read.
+    // None: the run's replacement took them away, or the database never
+    // held them, and the record has nothing left to delete there.
+    static int LiveListedRows(const QString &databasePath, const Record &record);
 
     // The rows only here that the stopped run deleted become deletions in
     // a fresh review, but for those changed here since the record was

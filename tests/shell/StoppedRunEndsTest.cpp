@@ -6,23 +6,28 @@
 // it, and the entry made there whose id the record listed lives on both
 // sides. It follows its database when the options move the folders with
 // their files and when the users dialog renames the user, and the run is
-// then finished from the menu. A users folder only pointed elsewhere moves
-// nothing: the database found there is told once that the record is not
-// its own, and the record still serves its database when the first folder
-// is chosen again; once that database is gone, the record goes, told once.
+// then finished from the menu; a move or a rename stopped for good before
+// the record followed (a kill there) leaves the record with its database
+// all the same. A users folder only pointed elsewhere moves nothing: the
+// database found there is told once that the record is not its own, and the
+// record still serves its database when the first folder is chosen again,
+// also when that database was away meanwhile.
 #include "AppFixture.h"
 #include "CCommandTable.h"
 #include "CConnexion.h"
 #include "CDlgSynchro.h"
 #include "CDlgUser.h"
 #include "CDlgUsers.h"
+#include "CDatabaseFile.h"
 #include "CLanguageSelector.h"
 #include "CMainFrame.h"
 #include "COptDir.h"
 #include "COptionsDialog.h"
 #include "CPrefsDialog.h"
 #include "CViewSynchro.h"
+#include "CmyDataBase.h"
 #include "DialogAnswers.h"
+#include "FolderMovePlan.h"
 #include "Formatter.h"
 #include "RefusedUserNames.h"
 #include "ReviewedEntry.h"
@@ -32,6 +37,7 @@
 #include "SyncRunAnswers.h"
 #include "SyncRunPeer.h"
 #include "Texts.h"
+#include "UserFolderChanges.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,6 +68,8 @@ protected:
     }
     void TearDown() override
     {
+        FolderMovePlan::SetFaultHook({});
+        UserFolderChanges::SetRenamedStop({});
         COptionsDialog::SetRunner({});
         CPrefsDialog::SetTranslator({});
         CUsers::SetUsersFolderSource({});
@@ -78,6 +86,14 @@ protected:
         ASSERT_NE(app->MainFrame(), nullptr);
         app->MainFrame()->resize(1280, 800);
         app->MainFrame()->show();
+    }
+
+    // The program ended and started again, as after a kill.
+    void restart()
+    {
+        app.reset();
+        app = std::make_unique<CZarvoWinApp>();
+        start();
     }
 
     static void exec(const QString &path, const QString &sql)
@@ -368,9 +384,10 @@ TEST_F(StoppedRunEndsTest, TheRecordStaysWhenTheOptionsPointTheUsersFolderElsewh
               "[{\"Title\":\"autre\"}]");
 }
 
-TEST_F(StoppedRunEndsTest, TheRecordGoesToldOnceWhenItsDatabaseIsGone)
+TEST_F(StoppedRunEndsTest, TheRecordStaysWhileItsDatabaseIsAwayAndFinishesItsRunWhenItIsBack)
 {
     const int anne = addUser(QStringLiteral("Anne"));
+    const QString first = usersFolder;
     const QString other = TestFolders::root() + QStringLiteral("/other/");
     int there = -1;
     ASSERT_NO_FATAL_FAILURE(userInAnotherFolder(other, QStringLiteral("Anne"), there));
@@ -380,16 +397,33 @@ TEST_F(StoppedRunEndsTest, TheRecordGoesToldOnceWhenItsDatabaseIsGone)
     ASSERT_NO_FATAL_FAILURE(stopARun(QStringLiteral("Anne"), anne, own));
     const QString record = SyncPending::RecordPath(anne);
     setFolders(other, QString(), MessageBoxAnswer::No);
-    ASSERT_TRUE(QFile::remove(own));
+    // Its database's folder away for a while (a disk not mounted yet).
+    ASSERT_TRUE(QDir().rename(first + QStringLiteral("Anne"), first + QStringLiteral("Anne ailleurs")));
 
-    // Told once that what the run deleted may come back: it can never be
-    // finished.
-    EXPECT_EQ(analyseThenCancel(), std::vector<QString>{Platform::Formatter::sprintf(
-                                       Platform::Texts::get(SyncAnalysis::RecordNoLongerServesText), {record})});
-    nothingKeptFor(anne);
+    // The database met is told once that the record is another's, and
+    // nothing of it is applied; the record stays, whatever else it says
+    // as it was.
+    const std::optional<SyncPending::Record> before = SyncPending::Load(anne);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(analyseThenCancel(),
+              std::vector<QString>{Platform::Formatter::sprintf(
+                  Platform::Texts::get(SyncAnalysis::RecordOfAnotherDatabaseText), {own, record})});
     EXPECT_EQ(analyseThenCancel(), std::vector<QString>{});
-    ASSERT_NO_FATAL_FAILURE(synchroniseAsSuggested());
-    entryLivesOnBothSides(other + QStringLiteral("Anne/Zarvo.sdb"));
+    const std::optional<SyncPending::Record> kept = SyncPending::Load(anne);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->databasePath, own);
+    EXPECT_EQ(kept->token, before->token);
+    EXPECT_EQ(kept->localCounter, before->localCounter);
+    EXPECT_EQ(kept->deleted, before->deleted);
+    EXPECT_EQ(kept->told, QStringList{other + QStringLiteral("Anne/Zarvo.sdb")});
+
+    // Back, and chosen again: its run is finished, nothing it deleted back.
+    ASSERT_TRUE(QDir().rename(first + QStringLiteral("Anne ailleurs"), first + QStringLiteral("Anne")));
+    setFolders(first, QString(), MessageBoxAnswer::No);
+    ASSERT_EQ(app->Users().GetCurrentDatabasePath(true), own);
+    ASSERT_NO_FATAL_FAILURE(finishFromTheMenu(anne, own));
+    EXPECT_EQ(json(other + QStringLiteral("Anne/Zarvo.sdb"), "select Title, Deleted from Taches where Id=201"),
+              "[{\"Title\":\"autre\",\"Deleted\":0}]");
 }
 
 TEST_F(StoppedRunEndsTest, TheRecordFollowsItsDatabaseWhenTheOptionsMoveTheFolders)
@@ -442,4 +476,141 @@ TEST_F(StoppedRunEndsTest, TheRecordFollowsAUserRenamedInTheUsersDialog)
     // The device associated again with the user by its new name.
     TestFolders::writeFile(QStringLiteral("Device/Program Files/Zarvo/Id.txt"), "Bruno Martin");
     ASSERT_NO_FATAL_FAILURE(finishFromTheMenu(bruno, renamed));
+}
+
+// A move of the users folder with its files stopped for good once the
+// settings named the new place, before the record followed its database
+// (a kill there): the program started again on the new folder takes the
+// move up, and its synchronisation finishes the run, telling only that.
+TEST_F(StoppedRunEndsTest, AMoveStoppedBeforeTheRecordFollowedIsTakenUpAtTheNextStart)
+{
+    const int anne = addUser(QStringLiteral("Anne"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    const QString own = databaseOf(QStringLiteral("Anne"));
+    ASSERT_NO_FATAL_FAILURE(stopARun(QStringLiteral("Anne"), anne, own));
+    const QString moved = TestFolders::root() + QStringLiteral("/Ailleurs/Utilisateurs/");
+    FolderMovePlan::SetFaultHook(
+        [](FolderMovePlan::Stage stage, const QString &) { return stage == FolderMovePlan::Stage::Switched; });
+    setFolders(moved, QString(), MessageBoxAnswer::Yes);
+    FolderMovePlan::SetFaultHook({});
+    // Both files there, the record naming the first.
+    ASSERT_TRUE(QFileInfo::exists(own));
+    ASSERT_TRUE(QFileInfo::exists(moved + QStringLiteral("Anne/Zarvo.sdb")));
+    ASSERT_EQ(recordedDatabase(anne), own);
+
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_EQ(app->Users().GetCurrentDatabasePath(true), moved + QStringLiteral("Anne/Zarvo.sdb"));
+    EXPECT_EQ(recordedDatabase(anne), moved + QStringLiteral("Anne/Zarvo.sdb"));
+    ASSERT_NO_FATAL_FAILURE(finishFromTheMenu(anne, moved + QStringLiteral("Anne/Zarvo.sdb")));
+}
+
+// The same for a user renamed in the users dialog, stopped once the folder
+// was renamed and the user stored under the new name.
+TEST_F(StoppedRunEndsTest, ARenameStoppedBeforeTheRecordFollowedLeavesTheRecordWithItsDatabase)
+{
+    addUser(QStringLiteral("Anne"));
+    const int bruno = addUser(QStringLiteral("Bruno"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(stopARun(QStringLiteral("Bruno"), bruno, databaseOf(QStringLiteral("Bruno"))));
+    UserFolderChanges::SetRenamedStop([](const QString &, const QString &) { return true; });
+    {
+        CDlgUser dialog(app->Users(), bruno, false, 0xE6E6E6);
+        dialog.show();
+        EnterName(dialog.NameControl(), QStringLiteral("Bruno Martin"));
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("1")), Qt::LeftButton);
+    }
+    UserFolderChanges::SetRenamedStop({});
+    const QString renamed = databaseOf(QStringLiteral("Bruno Martin"));
+    ASSERT_TRUE(QFileInfo::exists(renamed));
+    ASSERT_FALSE(QFileInfo::exists(databaseOf(QStringLiteral("Bruno"))));
+    ASSERT_EQ(recordedDatabase(bruno), databaseOf(QStringLiteral("Bruno")));
+
+    ASSERT_NO_FATAL_FAILURE(restart());
+    TestFolders::writeFile(QStringLiteral("Device/Program Files/Zarvo/Id.txt"), "Bruno Martin");
+    ASSERT_NO_FATAL_FAILURE(finishFromTheMenu(bruno, renamed));
+}
+
+// An entry edited by another connection after a stop, then the users
+// folder moved with its files: the moved database is not the state the
+// record was written over, so its synchronisation compares afresh, and the
+// edit lives on both sides. So do entries saved there after the move until
+// the file's change counter (the copy's own, counted from its making) is
+// the one the database had at the stop.
+class EditAfterAStopTest : public StoppedRunEndsTest
+{
+protected:
+    void editStopMoveAndSynchronise(bool saveUntilTheStopsCounter)
+    {
+        const int anne = addUser(QStringLiteral("Anne"));
+        ASSERT_NO_FATAL_FAILURE(start());
+        const QString own = databaseOf(QStringLiteral("Anne"));
+        ASSERT_NO_FATAL_FAILURE(stopARun(QStringLiteral("Anne"), anne, own));
+        const quint32 stopped = SyncPending::Load(anne)->localCounter;
+        exec(own, "update Taches set Title='édité', Date_Modif=1700000060, Origine_Modif=1 where Id=201; "
+                  "update Infos set Value='1700000060' where Name='Modif'");
+        const QString moved = TestFolders::root() + QStringLiteral("/Ailleurs/Utilisateurs/");
+        setFolders(moved, QString(), MessageBoxAnswer::Yes);
+        const QString there = moved + QStringLiteral("Anne/Zarvo.sdb");
+        ASSERT_EQ(recordedDatabase(anne), there);
+        int saved = 0;
+        if (saveUntilTheStopsCounter) {
+            // One commit an entry.
+            SQLite::CmyDataBase db;
+            ASSERT_EQ(db.Open(there), 0);
+            quint32 counter = 0;
+            while (CDatabaseFile::ReadChangeCounter(there, counter) && counter < stopped) {
+                ASSERT_EQ(db.Execute(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,"
+                                                    "IdTauxHoraire,Deleted,Date_Modif,Origine_Modif,Title) values "
+                                                    "(%1,%2,%3,-1,-1,-1,0,1700000100,1,'après')")
+                                         .arg(600 + saved)
+                                         .arg(50000 + saved * 100)
+                                         .arg(50050 + saved * 100)),
+                          0);
+                ++saved;
+            }
+            ASSERT_EQ(counter, stopped);
+            ASSERT_GT(saved, 0);
+        }
+
+        // Compared afresh: told why, then the review, its decisions as
+        // suggested.
+        QPointer<CConnexion> dialog = openSynchronisation();
+        ASSERT_TRUE(dialog);
+        MessageBoxAnswers boxes;
+        boxes.Push(1);
+        QTest::mouseClick(dialog->Control(CConnexion::SynchroniseButton), Qt::LeftButton);
+        ASSERT_EQ(boxes.AskedBoxes().size(), 1u);
+        EXPECT_EQ(boxes.AskedBoxes().front().text,
+                  Platform::Formatter::sprintf(Platform::Texts::get(SyncAnalysis::NotFinishedText),
+                                               {Platform::Texts::get(SyncAnalysis::LocalChangedText)}));
+        EXPECT_TRUE(dialog->ReviewPending());
+        if (dialog->ReviewPending()) {
+            DialogAnswers<CDlgSynchro> runs;
+            SyncRun::Outcome outcome = SyncRun::Outcome::Failed;
+            LetTheNextRunEnd(runs, outcome);
+            QTest::mouseClick(dialog->Review()->SynchroniseButtonCtrl(), Qt::LeftButton);
+            EXPECT_EQ(outcome, SyncRun::Outcome::Succeeded);
+        }
+        QTest::mouseClick(dialog->Control(CConnexion::CloseButton), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QString &side : {there, deviceDb}) {
+            EXPECT_EQ(json(side, "select Title, Deleted from Taches where Id=201"),
+                      "[{\"Title\":\"édité\",\"Deleted\":0}]")
+                << side.toStdString();
+            EXPECT_EQ(json(side, "select count(*) n from Taches where Title='après' and Deleted=0"),
+                      QStringLiteral("[{\"n\":%1}]").arg(saved))
+                << side.toStdString();
+        }
+        nothingKeptFor(anne);
+    }
+};
+
+TEST_F(EditAfterAStopTest, SynchronisedOnceMoved)
+{
+    editStopMoveAndSynchronise(false);
+}
+
+TEST_F(EditAfterAStopTest, SynchronisedOnceMovedAndWrittenUpToTheStopsCounter)
+{
+    editStopMoveAndSynchronise(true);
 }

@@ -24,6 +24,7 @@
 #include "RegisteredMessages.h"
 #include "RichMessageBox.h"
 #include "Settings.h"
+#include "SyncPendingDatabase.h"
 #include "Texts.h"
 #include "ZarvoVersion.h"
 
@@ -182,9 +183,12 @@ bool CZarvoWinApp::InitInstance()
     if (CMainFrameViews *views = FrameViews())
         views->ReloadDayNames();
     RunFirstStart();
-    // A move of the folders' files killed while it removed the originals
-    // is ended before anything reads the folders.
-    FolderMovePlan::FinishInterrupted({m_config->usersFolder, m_config->dataFolder, m_config->backupFolder});
+    // A move of the folders' files killed once the settings named its new
+    // place is taken up before anything reads the folders: the records of
+    // stopped synchronisations follow the databases it moved, and the
+    // originals it was removing go.
+    FolderMovePlan::FinishInterrupted({m_config->usersFolder, m_config->dataFolder, m_config->backupFolder},
+                                      &SyncPendingDatabase::FollowMove);
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QPointer<QWidget> splash = m_startup.showSplash ? m_startup.showSplash() : nullptr;

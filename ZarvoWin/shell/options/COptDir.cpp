@@ -148,6 +148,11 @@ void COptDir::OnOK()
         return;
     config.dataFolder = templates;
     config.usersFolder = users;
+    if (FolderMovePlan::Fault(FolderMovePlan::Stage::Switched, users)) {
+        // Stopped for good here: nothing of the move goes on.
+        m_plan.Clear();
+        return;
+    }
     // The records of stopped synchronisations follow the databases that
     // moved with their folder; a folder only pointed elsewhere moves
     // nothing, and the records keep naming the databases where they are.

@@ -437,7 +437,7 @@ void FolderMovePlan::Abandon()
     ClearRun();
 }
 
-void FolderMovePlan::FinishInterrupted(const QStringList &configured)
+void FolderMovePlan::FinishInterrupted(const QStringList &configured, const Follow &follow)
 {
     const auto isConfigured = [&configured](const QString &folder) {
         return std::any_of(configured.cbegin(), configured.cend(),
@@ -448,10 +448,14 @@ void FolderMovePlan::FinishInterrupted(const QStringList &configured)
             continue;
         for (const QString &path : FolderMoveMarker::RecordsIn(folder)) {
             FolderMoveMarker::Record record;
-            // Only a move that reached its switch, from a folder no setting
-            // names any more, is ended; any other record stays as it is.
-            if (!FolderMoveMarker::Read(path, record) || !record.removing || isConfigured(record.source)
-                || !QFileInfo(record.source).isDir())
+            // Only a move whose copies were made, from a folder no setting
+            // names any more, is taken up; any other record stays as it is.
+            if (!FolderMoveMarker::Read(path, record) || !(record.copied || record.removing)
+                || isConfigured(record.source))
+                continue;
+            if (follow)
+                follow(record.source, folder);
+            if (!record.removing || !QFileInfo(record.source).isDir())
                 continue;
             const QDir source(record.source);
             bool ok = true;

@@ -72,8 +72,12 @@ public:
     // The points where tests make the move fail as a real failure would;
     // `path` is the file concerned (or the setting). Returning true fails
     // that step. Copied is reached with each copy once written, before it
-    // is compared or checked (a test may alter it there).
-    enum class Stage { CopyFile, Copied, Check, SettingsWrite, RemoveFile };
+    // is compared or checked (a test may alter it there). Switched is
+    // reached once the setting names the new place (`path`), before what
+    // names files of the old place follows them: returning true stops the
+    // move there for good, as a kill would, its copies, originals and
+    // records left as they are.
+    enum class Stage { CopyFile, Copied, Check, SettingsWrite, Switched, RemoveFile };
     using FaultHook = std::function<bool(Stage stage, const QString &path)>;
     static void SetFaultHook(FaultHook hook);
     static bool Fault(Stage stage, const QString &path);
@@ -116,11 +120,19 @@ public:
     // Files copied by the last Copy (absolute paths in the new places).
     QStringList CopiedFiles() const;
 
-    // Ends the removal of originals that a move killed after the switch
-    // left, as the record in each of the `configured` folders (the folders
-    // the settings name now) tells. Nothing else is touched: a record of a
-    // move that did not reach its switch stays for the next move there.
-    static void FinishInterrupted(const QStringList &configured);
+    // Takes up the moves killed after their copies were made, as the record
+    // in each of the `configured` folders (the folders the settings name
+    // now) tells, where the settings no longer name the move's source:
+    // `follow` (may be empty) is told the source and the configured folder,
+    // before any original goes, so that what names files of the source
+    // (the records of stopped synchronisations) names them in their new
+    // place; then the removal of the originals that a move killed once it
+    // had begun removing them left is ended. Nothing else is touched: a
+    // record of a move that did not reach its switch stays for the next
+    // move there, and the originals of a move killed before it began
+    // removing them stay where they are.
+    using Follow = std::function<void(const QString &source, const QString &target)>;
+    static void FinishInterrupted(const QStringList &configured, const Follow &follow = {});
 
 private:
     struct Lock;

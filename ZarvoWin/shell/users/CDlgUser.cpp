@@ -199,6 +199,8 @@ bool CDlgUser::FinishModify(tUsers user)
         return true;
     }
     if (moved) {
+        if (UserFolderChanges::StopsAfterRename(oldFolder, newFolder))
+            return true;
         // The record of a stopped synchronisation follows the database.
         SyncPendingDatabase::FollowMove(oldFolder, newFolder);
         if (user.Id == m_users.GetCurrentId())

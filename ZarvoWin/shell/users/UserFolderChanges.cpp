@@ -26,6 +26,12 @@ RenameFault &renameFault()
     return fault;
 }
 
+RenamedStop &renamedStop()
+{
+    static RenamedStop stop;
+    return stop;
+}
+
 // One rename of a folder below `parent`, names only.
 bool renameStep(QDir &parent, const QString &from, const QString &to)
 {
@@ -39,6 +45,16 @@ bool renameStep(QDir &parent, const QString &from, const QString &to)
 void SetRenameFault(RenameFault fault)
 {
     renameFault() = std::move(fault);
+}
+
+void SetRenamedStop(RenamedStop stop)
+{
+    renamedStop() = std::move(stop);
+}
+
+bool StopsAfterRename(const QString &from, const QString &to)
+{
+    return renamedStop() && renamedStop()(from, to);
 }
 
 bool IsUserFolder(const QString &usersRoot, const QString &folder)

@@ -30,6 +30,14 @@ bool RenameFolder(const QString &usersRoot, const QString &from, const QString &
 using RenameFault = std::function<bool(const QString &from, const QString &to)>;
 void SetRenameFault(RenameFault fault);
 
+// For tests: asked once a user's folder `from` was renamed to `to` and the
+// user stored under the new name, before what names files of the old
+// folder follows them; returning true stops the rename there for good, as
+// a kill would. Unset in the program.
+using RenamedStop = std::function<bool(const QString &from, const QString &to)>;
+void SetRenamedStop(RenamedStop stop);
+bool StopsAfterRename(const QString &from, const QString &to);
+
 // Takes away what a failed copy of a user left in the new user's folder
 // (the database and report copies with their journals and parts), then
 // the folder when nothing else is in it. True when the folder is gone.
