@@ -175,9 +175,10 @@ SyncAnalysis::Result SyncAnalysis::Run(const Input &in, ProgressDlgShared *job)
         break;
     case SyncPendingDatabase::Found::State::Done:
         // Killed once both writes were made, before its record went: the
-        // run was done, nothing is left to write or to tell.
+        // run was done, nothing of it is left to write or to tell. What was
+        // written here since is compared as at any synchronisation.
         SyncPending::Drop(in.userId, found.slot);
-        finished = true;
+        finished = SyncPendingRows::Digest(in.localPath) == found.record.digest;
         break;
     case SyncPendingDatabase::Found::State::OtherDatabase:
         tell(RecordOfAnotherDatabaseText, Result::AfterTelling::RememberDatabase);

@@ -136,7 +136,8 @@ bool readsOldPlace(int userId, int slot)
 // The form of the records this version writes, on their first line. The
 // identity of the record (its user and database) follows at once, and an
 // end line closes it: a record cut short lacks that line, and is told from
-// one an earlier version wrote, which has neither.
+// one an earlier version wrote, which has neither. A record of any other
+// form (a later version's) cannot be read.
 constexpr char FormatLine[] = "Format=2";
 constexpr char EndLine[] = "End";
 
@@ -183,6 +184,7 @@ std::optional<SyncPending::Record> readRecord(const QString &path, int userId)
     bool user = false;
     bool counter = false;
     bool ended = false;
+    bool formatted = false;
     const QList<QByteArray> lines = file.read(16 * 1024 * 1024).split('\n');
     const bool current = !lines.isEmpty() && lines.front() == FormatLine;
     for (const QByteArray &line : lines) {
@@ -195,7 +197,9 @@ std::optional<SyncPending::Record> readRecord(const QString &path, int userId)
             continue;
         const QByteArray key = line.left(equals);
         const QByteArray value = line.mid(equals + 1);
-        if (key == "User") {
+        if (key == "Format") {
+            formatted = true;
+        } else if (key == "User") {
             bool number = false;
             user = value.toInt(&number) == userId && number;
         } else if (key == "Counter") {
@@ -233,6 +237,10 @@ std::optional<SyncPending::Record> readRecord(const QString &path, int userId)
         }
     }
     if (!user || !counter || record.digest.isEmpty())
+        return std::nullopt;
+    // Only a record with neither a form nor an end line is an earlier
+    // version's; any other form is none this version knows.
+    if (!current && (formatted || ended))
         return std::nullopt;
     // A record of this form names its database and ends whole, or it was
     // cut short: what it lists can no longer be trusted whole.

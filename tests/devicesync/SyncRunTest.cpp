@@ -577,6 +577,13 @@ TEST_F(StoppedRunTest, ARunStoppedBetweenItsWritesIsFinishedAndNoDeletionComesBa
         RecordOfThePreviousVersion,
         RecordOfThePreviousVersionListedEntryEdited,
         RecordCutAfterDigest, // its identity whole, what follows lost
+        RecordOfAnUnknownForm,  // "Format=3", a form no version of this program wrote
+        RecordEndedWithoutForm, // an end line without a form line: no version wrote that either
+        // Written by the version before records kept their rows' stamps,
+        // then, here, entry 201 edited in the very second the record was
+        // written, or an entry made.
+        RecordOfThePreviousVersionListedEntryEditedInItsSecond,
+        RecordOfThePreviousVersionEntryMadeHere,
         // Entry 201, which the record lists, edited here through the data
         // store with the clock an hour back (a time service putting a
         // clock right), ten minutes back (ahead at the stop, then put
@@ -676,9 +683,28 @@ TEST_F(StoppedRunTest, ARunStoppedBetweenItsWritesIsFinishedAndNoDeletionComesBa
          "local", false, true, After::RecordOfThePreviousVersionListedEntryEdited, O::Differences,
          SyncAnalysis::LocalChangedText, "201|-|-"},
         // Killed once both writes were made, before the record went: the
-        // run was done.
+        // run was done. Nothing is told of it, also when an entry was made
+        // since: that entry is compared as at any synchronisation.
         {"killed after the local write, before the record is dropped", "drop", false, true, After::Nothing,
          O::Finished, 0},
+        {"killed after the local write, before the record is dropped, an entry made since", "drop", false, true,
+         After::EntryMadeHere, O::Differences, 0},
+        // A record of a form this version does not know is unreadable: only
+        // one with neither a form nor an end line is an earlier version's.
+        {"killed after the device write, the record of an unknown form", "local", false, true,
+         After::RecordOfAnUnknownForm, O::Differences, SyncAnalysis::RecordUnreadableText, DeletedBack},
+        {"killed after the device write, the record with an end line and no form line", "local", false, true,
+         After::RecordEndedWithoutForm, O::Differences, SyncAnalysis::RecordUnreadableText, DeletedBack},
+        // A record of the version before tells a row changed since by its
+        // change stamp: one written here in the record's second is changed,
+        // one stamped later by another side (synchronised since) is not.
+        {"killed after the device write, the record of the previous version, an entry it lists edited in its second",
+         "local", false, true, After::RecordOfThePreviousVersionListedEntryEditedInItsSecond, O::Differences,
+         SyncAnalysis::LocalChangedText, "201|-|-"},
+        {"killed after the device write, the record of the previous version, an entry it lists stamped in the "
+         "computer's future, another made",
+         "local", false, true, After::RecordOfThePreviousVersionEntryMadeHere, O::Differences,
+         SyncAnalysis::LocalChangedText, NoneBack, Before::ListedEntryStampedInTheFuture},
         // Whatever the clock says of an edit made since the stop, the edit
         // wins as it would without a stop.
         {"killed after the device write, an entry it deleted edited with the clock an hour back", "local", false,
@@ -955,6 +981,30 @@ TEST_F(StoppedRunTest, ARunStoppedBetweenItsWritesIsFinishedAndNoDeletionComesBa
             rewriteRecord(text.left(text.indexOf('\n', digest + 1) + 1));
             break;
         }
+        case After::RecordOfAnUnknownForm: {
+            const QByteArray text = TestFolders::readFile(record);
+            ASSERT_TRUE(text.startsWith("Format=2\n"));
+            rewriteRecord("Format=3\n" + text.mid(9));
+            break;
+        }
+        case After::RecordEndedWithoutForm: {
+            const QByteArray text = TestFolders::readFile(record);
+            ASSERT_TRUE(text.startsWith("Format=2\n"));
+            ASSERT_TRUE(text.endsWith("\nEnd\n"));
+            rewriteRecord(text.mid(9));
+            break;
+        }
+        case After::RecordOfThePreviousVersionListedEntryEditedInItsSecond:
+            rewriteRecord(previousVersion());
+            exec(local, QStringLiteral("update Taches set Title='édité', Date_Modif=%1, Origine_Modif=1 where Id=201; "
+                                       "update Infos set Value='%1' where Name='Modif'")
+                            .arg(recordTime));
+            break;
+        case After::RecordOfThePreviousVersionEntryMadeHere:
+            rewriteRecord(previousVersion());
+            exec(local, entryHere.arg(301).arg(7000).arg(8000));
+            entryMade = true;
+            break;
         case After::ListedEntryEditedClockBackAnHour:
             Platform::Clock::setFixedNow(recordTime - 3600);
             editListedEntry();
@@ -1227,17 +1277,34 @@ TEST_F(StoppedRunTest, NoDeletionWhereTheRowsChangedSinceCannotBeRead)
     const QString deviceCopy = TestFolders::file(QStringLiteral("work/device.sdb"));
     ASSERT_TRUE(exchange.CopyDatabaseFromDevice(deviceCopy));
     const QString garbage = TestFolders::writeFile(QStringLiteral("garbage.sdb"), QByteArray(4096, 'x'));
+    // The record as the version before wrote it, which kept no stamp of its
+    // rows: it tells a row changed since by the row's change stamp and
+    // origin, and a copy of the database without that column cannot tell.
+    SyncPending::Record previous = *record;
+    previous.rowStamps.clear();
+    const QString withoutOrigin = TestFolders::file(QStringLiteral("without origin/Zarvo.sdb"));
+    QDir().mkpath(QFileInfo(withoutOrigin).absolutePath());
+    ASSERT_TRUE(QFile::copy(local, withoutOrigin));
+    exec(withoutOrigin, "alter table Taches drop column Origine_Modif");
+    const auto renameFavourites = [this](const char *from, const char *to) {
+        exec(local, QStringLiteral("alter table %1 rename to %2").arg(QLatin1String(from), QLatin1String(to)));
+    };
     const struct
     {
         const char *name;
         QString path;
         bool locked; // another connection writes it all along
         int deletions;
+        bool favouritesAway = false; // the favourites' table renamed meanwhile, the entries' read
+        const SyncPending::Record *listed = nullptr; // the record's own when none
     } cases[] = {
         {"read", local, false, 3},
         {"gone", TestFolders::file(QStringLiteral("gone/Zarvo.sdb")), false, 0},
         {"not a database", garbage, false, 0},
         {"locked by a writer past every wait", local, true, 0},
+        {"the favourites' table unreadable, the entries read", local, false, 0, true},
+        {"the record of the previous version, read", local, false, 3, false, &previous},
+        {"the record of the previous version, the entries' origin missing", withoutOrigin, false, 0, false, &previous},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1248,6 +1315,8 @@ TEST_F(StoppedRunTest, NoDeletionWhereTheRowsChangedSinceCannotBeRead)
             CBdD db(local, CBdD::ReadOnly);
             ASSERT_EQ(db.CompareDatabases(deviceCopy, fresh, nullptr, count, formats), CBdD::CompareOutcome::Compared);
         }
+        if (c.favouritesAway)
+            renameFavourites("Favoris", "FavorisAilleurs");
         SQLite::CmyDataBase writer;
         const int wait = SQLite::CmyDataBase::BusyTimeoutMs();
         if (c.locked) {
@@ -1255,10 +1324,12 @@ TEST_F(StoppedRunTest, NoDeletionWhereTheRowsChangedSinceCannotBeRead)
             ASSERT_EQ(writer.Execute(u"BEGIN EXCLUSIVE"), 0);
             SQLite::CmyDataBase::SetBusyTimeoutMs(0);
         }
-        EXPECT_EQ(SyncPendingRows::KeepDeletions(fresh, *record, c.path), c.deletions);
+        EXPECT_EQ(SyncPendingRows::KeepDeletions(fresh, c.listed ? *c.listed : *record, c.path), c.deletions);
         SQLite::CmyDataBase::SetBusyTimeoutMs(wait);
         if (c.locked)
             writer.Execute(u"ROLLBACK");
+        if (c.favouritesAway)
+            renameFavourites("FavorisAilleurs", "Favoris");
         // The rows it lists, only here now: deleted, or offered as made here.
         QStringList actions;
         for (int row = 0; row < fresh.Count(); ++row) {
