@@ -686,6 +686,41 @@ TEST_F(StoppedRunDialogTest, AWholeCopyEitherWayLeavesNoRecordAndNoOldDeletionLi
     }
 }
 
+// A whole copy either way leaves no record of the database it replaced,
+// and the record of another database of Léa's id (another users folder)
+// byte for byte as it was.
+TEST_F(StoppedRunDialogTest, AWholeCopyLeavesTheRecordOfAnotherDatabaseOfTheSameId)
+{
+    for (const int button : {int(CConnexion::CopyToLocalButton), int(CConnexion::CopyToDeviceButton)}) {
+        SCOPED_TRACE(button);
+        Platform::Clock::setFixedNow(Platform::Clock::now() + 60);
+        StopARun();
+        const QString other = TestFolders::file(QStringLiteral("other users/Léa/Zarvo.sdb"));
+        QFile::remove(other);
+        make(other, "insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Deleted,Date_Modif,"
+                    "Origine_Modif,Title) values (301,20000,21000,-1,-1,-1,0,1800,1,'autre')");
+        KillSyncRunPeer(other, root, leaId, "local");
+        ASSERT_EQ(SyncPending::Slots(leaId), (QList<int>{0, 1}));
+        ASSERT_EQ(SyncPending::Load(leaId, 1)->databasePath, other);
+        const QString otherRecord = QString::fromUtf8(TestFolders::readFile(SyncPending::RecordPath(leaId, 1)));
+        {
+            CConnexion dialog(users, nullptr, hooks, root);
+            dialog.OnDeviceNotice(0);
+            ASSERT_TRUE(dialog.Control(button)->isEnabled());
+            MessageBoxAnswers boxes;
+            boxes.Push(MessageBoxAnswer::Yes);
+            boxes.Push(1);
+            QTest::mouseClick(dialog.Control(button), Qt::LeftButton);
+            ASSERT_EQ(boxes.AskedBoxes().size(), 2u);
+            EXPECT_EQ(boxes.AskedBoxes().back().text, Platform::Texts::get(243));
+        }
+        EXPECT_EQ(SyncPending::Slots(leaId), QList<int>{1});
+        EXPECT_EQ(QString::fromUtf8(TestFolders::readFile(SyncPending::RecordPath(leaId, 1))), otherRecord);
+        SyncPending::Drop(leaId);
+        DeviceExchange::RemoveWorkingCopies();
+    }
+}
+
 TEST_F(StoppedRunDialogTest, AStoppedRunThatCannotBeFinishedIsToldAndItsDeletionsStay)
 {
     StopARun();
