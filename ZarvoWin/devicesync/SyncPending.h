@@ -41,7 +41,8 @@
 //
 // The record's text, one "key=value" a line:
 //   Format=2            the form this version writes (an earlier version's
-//                       record has no such line)
+//                       record has neither this line nor the end line; a
+//                       record of any other form cannot be read)
 //   User=<id>
 //   Database=<path>     percent-encoded
 //   Token=<token>
@@ -50,7 +51,9 @@
 //   Digest=<hex>        of the rows the merged copy holds
 //   Deleted<table code>=<id>:<stamp hex>,...   one line a table
 //   Told=<path>         percent-encoded, one line a database told
-//   End
+//   End                 a record without it was cut short
+// Names of any other spelling ("Pending-7-0", "Pending-07") are none of
+// these files: never read, told or dropped.
 class SyncPending
 {
 public:

@@ -29,9 +29,10 @@ class FolderMoveMarker;
 // Each move keeps a record in its new place (FolderMoveMarker) of what it
 // makes there. A move cut short (the program killed) is taken up from it:
 // copies left before the switch are what the next move to that place
-// removes first (and Check does not count their names as taken); when the
-// originals were being removed, FinishInterrupted (at the next start)
-// removes the rest of them.
+// removes first (and Check does not count their names as taken). Once the
+// setting names the new place, FinishInterrupted (at the next start) has
+// what names files of the old place follow them, and when the originals
+// were being removed, removes the rest of them.
 class FolderMovePlan
 {
 public:
