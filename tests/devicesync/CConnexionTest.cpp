@@ -631,6 +631,19 @@ protected:
         ASSERT_TRUE(kept.has_value());
         ASSERT_EQ(kept->deleted.value(CBdD::TableTaches), std::vector<qint64>{201});
     }
+    // The whole copy of `button`, confirmed: it tells its success.
+    void CopyWhole(int button)
+    {
+        CConnexion dialog(users, nullptr, hooks, root);
+        dialog.OnDeviceNotice(0);
+        ASSERT_TRUE(dialog.Control(button)->isEnabled());
+        MessageBoxAnswers boxes;
+        boxes.Push(MessageBoxAnswer::Yes);
+        boxes.Push(1);
+        QTest::mouseClick(dialog.Control(button), Qt::LeftButton);
+        ASSERT_EQ(boxes.AskedBoxes().size(), 2u);
+        EXPECT_EQ(boxes.AskedBoxes().back().text, Platform::Texts::get(243));
+    }
     // Nothing of a run of Léa's kept anywhere.
     void NothingKept()
     {
@@ -651,17 +664,7 @@ TEST_F(StoppedRunDialogTest, AWholeCopyEitherWayLeavesNoRecordAndNoOldDeletionLi
         // both sides synchronised at its own time.
         Platform::Clock::setFixedNow(Platform::Clock::now() + 60);
         StopARun();
-        {
-            CConnexion dialog(users, nullptr, hooks, root);
-            dialog.OnDeviceNotice(0);
-            ASSERT_TRUE(dialog.Control(button)->isEnabled());
-            MessageBoxAnswers boxes;
-            boxes.Push(MessageBoxAnswer::Yes);
-            boxes.Push(1);
-            QTest::mouseClick(dialog.Control(button), Qt::LeftButton);
-            ASSERT_EQ(boxes.AskedBoxes().size(), 2u);
-            EXPECT_EQ(boxes.AskedBoxes().back().text, Platform::Texts::get(243));
-        }
+        ASSERT_NO_FATAL_FAILURE(CopyWhole(button));
         NothingKept();
         // The token that named Léa's database for the record went with it:
         // neither side carries it, whichever was copied over the other.
@@ -703,17 +706,7 @@ TEST_F(StoppedRunDialogTest, AWholeCopyLeavesTheRecordOfAnotherDatabaseOfTheSame
         ASSERT_EQ(SyncPending::Slots(leaId), (QList<int>{0, 1}));
         ASSERT_EQ(SyncPending::Load(leaId, 1)->databasePath, other);
         const QString otherRecord = QString::fromUtf8(TestFolders::readFile(SyncPending::RecordPath(leaId, 1)));
-        {
-            CConnexion dialog(users, nullptr, hooks, root);
-            dialog.OnDeviceNotice(0);
-            ASSERT_TRUE(dialog.Control(button)->isEnabled());
-            MessageBoxAnswers boxes;
-            boxes.Push(MessageBoxAnswer::Yes);
-            boxes.Push(1);
-            QTest::mouseClick(dialog.Control(button), Qt::LeftButton);
-            ASSERT_EQ(boxes.AskedBoxes().size(), 2u);
-            EXPECT_EQ(boxes.AskedBoxes().back().text, Platform::Texts::get(243));
-        }
+        ASSERT_NO_FATAL_FAILURE(CopyWhole(button));
         EXPECT_EQ(SyncPending::Slots(leaId), QList<int>{1});
         EXPECT_EQ(QString::fromUtf8(TestFolders::readFile(SyncPending::RecordPath(leaId, 1))), otherRecord);
         SyncPending::Drop(leaId);

@@ -133,6 +133,18 @@ protected:
                       .Run(steps),
                   SyncRun::Outcome::Succeeded);
     }
+    // The first database synchronised once the device holds the second's
+    // run: compared afresh (told why), what its own stopped run deleted
+    // stays deleted, its own entry lives on both sides.
+    void synchroniseFirstAfresh()
+    {
+        const SyncAnalysis::Result next = analyse(first);
+        ASSERT_EQ(next.outcome, SyncAnalysis::Outcome::Differences);
+        EXPECT_EQ(next.notFinished, SyncAnalysis::DeviceNotItsCopyText);
+        run(first, next);
+        EXPECT_EQ(live(first, 201), "0|0");
+        EXPECT_EQ(live(first, 210), "1|1");
+    }
     QString told(const SyncAnalysis::Result &result, int text, int slot) const
     {
         return text == SyncAnalysis::RecordOfAnotherDatabaseText
@@ -265,14 +277,7 @@ TEST_F(StoppedRunRecordsTest, FinishingOneRunLeavesTheOthersRecord)
     EXPECT_EQ(SyncPending::Slots(UserId), QList<int>{0});
     EXPECT_EQ(recordBytes(0), firstRecord);
 
-    // The device holds the other run's rows: compared afresh, what this
-    // run deleted stays deleted.
-    const SyncAnalysis::Result next = analyse(first);
-    ASSERT_EQ(next.outcome, SyncAnalysis::Outcome::Differences);
-    EXPECT_EQ(next.notFinished, SyncAnalysis::DeviceNotItsCopyText);
-    run(first, next);
-    EXPECT_EQ(live(first, 201), "0|0");
-    EXPECT_EQ(live(first, 210), "1|1");
+    ASSERT_NO_FATAL_FAILURE(synchroniseFirstAfresh());
     EXPECT_EQ(live(first, 260), "1|1");
     EXPECT_TRUE(SyncPending::Slots(UserId).isEmpty());
 }
@@ -292,12 +297,7 @@ TEST_F(StoppedRunRecordsTest, ARecordWhoseDatabaseIsAwayKeepsItsSlot)
     EXPECT_EQ(SyncPending::Load(UserId, 1)->databasePath, second);
 
     ASSERT_TRUE(QDir().rename(folder + QStringLiteral(" ailleurs"), folder));
-    const SyncAnalysis::Result back = analyse(first);
-    ASSERT_EQ(back.outcome, SyncAnalysis::Outcome::Differences);
-    EXPECT_EQ(back.notFinished, SyncAnalysis::DeviceNotItsCopyText);
-    run(first, back);
-    EXPECT_EQ(live(first, 201), "0|0");
-    EXPECT_EQ(live(first, 210), "1|1");
+    ASSERT_NO_FATAL_FAILURE(synchroniseFirstAfresh());
     EXPECT_EQ(SyncPending::Slots(UserId), QList<int>{1});
 }
 

@@ -88,6 +88,39 @@ protected:
         app->MainFrame()->show();
     }
 
+    // Bruno's run stopped, Bruno renamed "Bruno Martin" in the users
+    // dialog, then the run finished from the menu, the device associated
+    // again by the new name. `stoppedBeforeTheRecordFollows`: the rename
+    // stopped for good once the folder was renamed and the user stored, as
+    // a kill there would, and the program started again.
+    void renameAndFinish(bool stoppedBeforeTheRecordFollows)
+    {
+        addUser(QStringLiteral("Anne"));
+        const int bruno = addUser(QStringLiteral("Bruno"));
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_NO_FATAL_FAILURE(stopARun(QStringLiteral("Bruno"), bruno, databaseOf(QStringLiteral("Bruno"))));
+        if (stoppedBeforeTheRecordFollows)
+            UserFolderChanges::SetRenamedStop([](const QString &, const QString &) { return true; });
+        {
+            CDlgUser dialog(app->Users(), bruno, false, 0xE6E6E6);
+            dialog.show();
+            EnterName(dialog.NameControl(), QStringLiteral("Bruno Martin"));
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("1")), Qt::LeftButton);
+            ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        }
+        UserFolderChanges::SetRenamedStop({});
+        const QString renamed = databaseOf(QStringLiteral("Bruno Martin"));
+        ASSERT_TRUE(QFileInfo::exists(renamed));
+        ASSERT_FALSE(QFileInfo::exists(databaseOf(QStringLiteral("Bruno"))));
+        if (stoppedBeforeTheRecordFollows) {
+            ASSERT_EQ(recordedDatabase(bruno), databaseOf(QStringLiteral("Bruno")));
+            ASSERT_NO_FATAL_FAILURE(restart());
+        } else {
+            EXPECT_EQ(recordedDatabase(bruno), renamed);
+        }
+        TestFolders::writeFile(QStringLiteral("Device/Program Files/Zarvo/Id.txt"), "Bruno Martin");
+        ASSERT_NO_FATAL_FAILURE(finishFromTheMenu(bruno, renamed));
+    }
     // The program ended and started again, as after a kill.
     void restart()
     {
@@ -162,12 +195,30 @@ protected:
         EXPECT_TRUE(none.AskedBoxes().empty());
         ASSERT_TRUE(dialog->ReviewPending());
         EXPECT_EQ(SuggestedAction(*dialog, 201), int(SyncItem::KeepLocal));
+        runAsSuggested(*dialog);
+        closeSynchronisation(*dialog);
+    }
+    // The analysis started in the dialog, which tells one thing: what.
+    static QString analyseTellingOne(CConnexion &dialog)
+    {
+        MessageBoxAnswers boxes;
+        boxes.Push(1);
+        QTest::mouseClick(dialog.Control(CConnexion::SynchroniseButton), Qt::LeftButton);
+        EXPECT_EQ(boxes.AskedBoxes().size(), 1u);
+        return boxes.AskedBoxes().empty() ? QString() : boxes.AskedBoxes().front().text;
+    }
+    // The review's decisions run as suggested.
+    static void runAsSuggested(CConnexion &dialog)
+    {
         DialogAnswers<CDlgSynchro> runs;
         SyncRun::Outcome outcome = SyncRun::Outcome::Failed;
         LetTheNextRunEnd(runs, outcome);
-        QTest::mouseClick(dialog->Review()->SynchroniseButtonCtrl(), Qt::LeftButton);
+        QTest::mouseClick(dialog.Review()->SynchroniseButtonCtrl(), Qt::LeftButton);
         EXPECT_EQ(outcome, SyncRun::Outcome::Succeeded);
-        QTest::mouseClick(dialog->Control(CConnexion::CloseButton), Qt::LeftButton);
+    }
+    static void closeSynchronisation(CConnexion &dialog)
+    {
+        QTest::mouseClick(dialog.Control(CConnexion::CloseButton), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // The synchronisation from the menu, which finishes the stopped run at
@@ -177,14 +228,9 @@ protected:
     {
         QPointer<CConnexion> dialog = openSynchronisation();
         ASSERT_TRUE(dialog);
-        MessageBoxAnswers boxes;
-        boxes.Push(1);
-        QTest::mouseClick(dialog->Control(CConnexion::SynchroniseButton), Qt::LeftButton);
-        ASSERT_EQ(boxes.AskedBoxes().size(), 1u);
-        EXPECT_EQ(boxes.AskedBoxes().front().text, Platform::Texts::get(CConnexion::FinishedText));
+        EXPECT_EQ(analyseTellingOne(*dialog), Platform::Texts::get(CConnexion::FinishedText));
         EXPECT_FALSE(dialog->ReviewPending());
-        QTest::mouseClick(dialog->Control(CConnexion::CloseButton), Qt::LeftButton);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeSynchronisation(*dialog);
         for (const QString &side : {localPath, deviceDb})
             EXPECT_EQ(json(side, "select count(*) n from Taches where Id=201"), "[{\"n\":0}]") << side.toStdString();
         nothingKeptFor(id);
@@ -208,8 +254,7 @@ protected:
             EXPECT_EQ(SuggestedAction(*dialog, 201), int(SyncItem::KeepLocal));
             dialog->Review()->Cancel();
         }
-        QTest::mouseClick(dialog->Control(CConnexion::CloseButton), Qt::LeftButton);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeSynchronisation(*dialog);
         return told;
     }
     QPointer<CConnexion> openSynchronisation()
@@ -458,24 +503,7 @@ TEST_F(StoppedRunEndsTest, TheRecordFollowsItsDatabaseWhenTheOptionsMoveTheFolde
 
 TEST_F(StoppedRunEndsTest, TheRecordFollowsAUserRenamedInTheUsersDialog)
 {
-    addUser(QStringLiteral("Anne"));
-    const int bruno = addUser(QStringLiteral("Bruno"));
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(stopARun(QStringLiteral("Bruno"), bruno, databaseOf(QStringLiteral("Bruno"))));
-    {
-        CDlgUser dialog(app->Users(), bruno, false, 0xE6E6E6);
-        dialog.show();
-        EnterName(dialog.NameControl(), QStringLiteral("Bruno Martin"));
-        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("1")), Qt::LeftButton);
-        ASSERT_EQ(dialog.result(), QDialog::Accepted);
-    }
-    const QString renamed = databaseOf(QStringLiteral("Bruno Martin"));
-    ASSERT_TRUE(QFileInfo::exists(renamed));
-    ASSERT_FALSE(QFileInfo::exists(databaseOf(QStringLiteral("Bruno"))));
-    EXPECT_EQ(recordedDatabase(bruno), renamed);
-    // The device associated again with the user by its new name.
-    TestFolders::writeFile(QStringLiteral("Device/Program Files/Zarvo/Id.txt"), "Bruno Martin");
-    ASSERT_NO_FATAL_FAILURE(finishFromTheMenu(bruno, renamed));
+    renameAndFinish(false);
 }
 
 // A move of the users folder with its files stopped for good once the
@@ -508,26 +536,7 @@ TEST_F(StoppedRunEndsTest, AMoveStoppedBeforeTheRecordFollowedIsTakenUpAtTheNext
 // was renamed and the user stored under the new name.
 TEST_F(StoppedRunEndsTest, ARenameStoppedBeforeTheRecordFollowedLeavesTheRecordWithItsDatabase)
 {
-    addUser(QStringLiteral("Anne"));
-    const int bruno = addUser(QStringLiteral("Bruno"));
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(stopARun(QStringLiteral("Bruno"), bruno, databaseOf(QStringLiteral("Bruno"))));
-    UserFolderChanges::SetRenamedStop([](const QString &, const QString &) { return true; });
-    {
-        CDlgUser dialog(app->Users(), bruno, false, 0xE6E6E6);
-        dialog.show();
-        EnterName(dialog.NameControl(), QStringLiteral("Bruno Martin"));
-        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("1")), Qt::LeftButton);
-    }
-    UserFolderChanges::SetRenamedStop({});
-    const QString renamed = databaseOf(QStringLiteral("Bruno Martin"));
-    ASSERT_TRUE(QFileInfo::exists(renamed));
-    ASSERT_FALSE(QFileInfo::exists(databaseOf(QStringLiteral("Bruno"))));
-    ASSERT_EQ(recordedDatabase(bruno), databaseOf(QStringLiteral("Bruno")));
-
-    ASSERT_NO_FATAL_FAILURE(restart());
-    TestFolders::writeFile(QStringLiteral("Device/Program Files/Zarvo/Id.txt"), "Bruno Martin");
-    ASSERT_NO_FATAL_FAILURE(finishFromTheMenu(bruno, renamed));
+    renameAndFinish(true);
 }
 
 // An entry edited by another connection after a stop, then the users
@@ -576,23 +585,13 @@ protected:
         // suggested.
         QPointer<CConnexion> dialog = openSynchronisation();
         ASSERT_TRUE(dialog);
-        MessageBoxAnswers boxes;
-        boxes.Push(1);
-        QTest::mouseClick(dialog->Control(CConnexion::SynchroniseButton), Qt::LeftButton);
-        ASSERT_EQ(boxes.AskedBoxes().size(), 1u);
-        EXPECT_EQ(boxes.AskedBoxes().front().text,
+        EXPECT_EQ(analyseTellingOne(*dialog),
                   Platform::Formatter::sprintf(Platform::Texts::get(SyncAnalysis::NotFinishedText),
                                                {Platform::Texts::get(SyncAnalysis::LocalChangedText)}));
         EXPECT_TRUE(dialog->ReviewPending());
-        if (dialog->ReviewPending()) {
-            DialogAnswers<CDlgSynchro> runs;
-            SyncRun::Outcome outcome = SyncRun::Outcome::Failed;
-            LetTheNextRunEnd(runs, outcome);
-            QTest::mouseClick(dialog->Review()->SynchroniseButtonCtrl(), Qt::LeftButton);
-            EXPECT_EQ(outcome, SyncRun::Outcome::Succeeded);
-        }
-        QTest::mouseClick(dialog->Control(CConnexion::CloseButton), Qt::LeftButton);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (dialog->ReviewPending())
+            runAsSuggested(*dialog);
+        closeSynchronisation(*dialog);
         for (const QString &side : {there, deviceDb}) {
             EXPECT_EQ(json(side, "select Title, Deleted from Taches where Id=201"),
                       "[{\"Title\":\"édité\",\"Deleted\":0}]")
