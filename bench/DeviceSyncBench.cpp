@@ -491,6 +491,11 @@ SyncFileStages::Setup runSetup(const Pair &p = pair())
     setup.list = &runInput(p).list;
     setup.exchange = e.exchange;
     setup.localCounter = runInput(p).counter;
+    // The device's file is put back byte for byte before each run: its
+    // change counter is the pair's.
+    quint32 deviceCounter = 0;
+    if (CDatabaseFile::ReadChangeCounter(p.device, deviceCounter))
+        setup.deviceCounter = deviceCounter;
     // As the dialog runs it: the merged copy kept for the user before the
     // device is written.
     setup.userId = 1;

@@ -17,10 +17,11 @@ public:
         QString change;
         qint64 size = -1;
         bool read = false; // the stamps could be read at all
-        // The local database's change counter, which every commit moves on
-        // (the stamps are whole seconds: two commits in one second leave
-        // them as they were). Unset for the device's copy, which is made
-        // again at each look.
+        // The database's change counter, which every commit moves on (the
+        // stamps are whole seconds: two commits in one second leave them
+        // as they were): for the device, its file's counter read with the
+        // pages of the copy its stamps come from. Unset when it cannot be
+        // read.
         std::optional<quint32> counter;
         bool operator==(const Stamps &other) const = default;
     };

@@ -270,8 +270,10 @@ bool DeviceExchange::FindAssociatedUser(const CUsers &users)
 // Copies
 // ---------------------------------------------------------------------
 
-bool DeviceExchange::CopyDatabaseFromDevice(const QString &localPath) const
+bool DeviceExchange::CopyDatabaseFromDevice(const QString &localPath, std::optional<quint32> *deviceCounter) const
 {
+    if (deviceCounter)
+        deviceCounter->reset();
     const QString device = DeviceDatabaseFile();
     if (device.isEmpty() || localPath.isEmpty() || !QFileInfo(device).isFile() || journalBeside(device))
         return false;
@@ -279,7 +281,8 @@ bool DeviceExchange::CopyDatabaseFromDevice(const QString &localPath) const
     // copy, and whatever the local file held stays.
     if (!CDatabaseFile::CheckReplacement(device, CDatabaseFile::Depth::Quick).ok())
         return false;
-    return CDatabaseFile::CopyLive(device, localPath, CDatabaseFile::Target::Replace);
+    return CDatabaseFile::CopyLive(device, localPath, CDatabaseFile::Target::Replace, CDatabaseFile::Flush::Each,
+                                   deviceCounter);
 }
 
 int DeviceExchange::RefusedVersion() const
@@ -294,6 +297,16 @@ int DeviceExchange::RefusedVersion() const
 bool DeviceExchange::CopyDatabaseToDevice(const QString &localPath) const
 {
     return WriteToDevice(localPath, false);
+}
+
+CDatabaseFile::LockResult DeviceExchange::HoldDatabase(quint32 counter, CDatabaseFile::WriteLock &lock) const
+{
+    const QString device = DeviceDatabaseFile();
+    if (device.isEmpty() || journalBeside(device)) {
+        lock.Release();
+        return device.isEmpty() ? CDatabaseFile::LockResult::Failed : CDatabaseFile::LockResult::ChangedMeanwhile;
+    }
+    return CDatabaseFile::LockIfUnchanged(device, counter, lock);
 }
 
 bool DeviceExchange::WriteToDevice(const QString &localPath, bool checked) const

@@ -1,10 +1,13 @@
 #pragma once
+#include "CDatabaseFile.h"
 #include "DeviceFolder.h"
 #include "RemovableMedia.h"
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <optional>
 
 class CUsers;
 
@@ -115,7 +118,10 @@ public:
     // of a version it reads). False, leaving the local file as it was, when
     // the device database is missing, is not such a file or has a journal
     // beside it (the device program did not finish a write).
-    bool CopyDatabaseFromDevice(const QString &localPath) const;
+    // `deviceCounter` (may be null) receives the device database's change
+    // counter read with the pages copied: what tells the device's file as
+    // the copy holds it (unset when it cannot be read).
+    bool CopyDatabaseFromDevice(const QString &localPath, std::optional<quint32> *deviceCounter = nullptr) const;
     // The schema version of a device database whose copy is refused for
     // its version (a file of a later program), read from the device file
     // itself without writing it; -1 for one refused for anything else, or
@@ -127,6 +133,12 @@ public:
     // already exist on the device. The local file must pass the full check
     // of a replacement. False leaves the device database as it was.
     bool CopyDatabaseToDevice(const QString &localPath) const;
+    // Before a write that replaces what was compared: the device database
+    // held (no other connection commits to it until `lock` is released)
+    // while its change counter is still `counter`, the one read with the
+    // copy compared. Anything else (ChangedMeanwhile also when another
+    // connection is writing it now) leaves `lock` free.
+    CDatabaseFile::LockResult HoldDatabase(quint32 counter, CDatabaseFile::WriteLock &lock) const;
 
     enum class WholeCopyResult { Copied, Failed };
     // Texts 243 "Copie ... terminée avec succès." and 244 "Erreur ...".

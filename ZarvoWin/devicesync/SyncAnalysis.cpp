@@ -17,6 +17,27 @@
 #include <chrono>
 #include <thread>
 
+namespace {
+
+SyncAnalysis::StepHook &stepHook()
+{
+    static SyncAnalysis::StepHook hook;
+    return hook;
+}
+
+void stepDone(SyncAnalysis::Step step)
+{
+    if (stepHook())
+        stepHook()(step);
+}
+
+} // namespace
+
+void SyncAnalysis::SetStepHook(StepHook hook)
+{
+    stepHook() = std::move(hook);
+}
+
 ConnexionState::Stamps SyncAnalysis::ReadStamps(const QString &databasePath, qint64 size, int *version,
                                                 bool withCounter)
 {
@@ -79,6 +100,10 @@ int SyncAnalysis::FinishPending(const SyncPending::Record &pending, const QStrin
     case CDatabaseFile::ReplaceResult::ChangedMeanwhile:
         file.clear();
         return LocalChangedText;
+    case CDatabaseFile::ReplaceResult::InUse:
+        // Nothing wrong with the copy: the database was only busy.
+        file = localPath;
+        return LocalInUseText;
     default:
         return CopyRefusedText;
     }
@@ -136,18 +161,21 @@ SyncAnalysis::Result SyncAnalysis::Run(const Input &in, ProgressDlgShared *job)
     const QString deviceFile = in.exchange.DeviceDatabaseFile();
     const bool keep = in.copyAtHand && !QFileInfo::exists(in.copyPath + QStringLiteral("-journal"))
                       && CopyUnchanged(in.copyPath, in.copyCounter);
+    std::optional<quint32> deviceCounter = in.copyDeviceCounter;
     if (!keep) {
         result.copied = true;
         // A copy stopped halfway (its journal beside it) holds up no copy.
         DeviceExchange::RemoveWorkingCopy(in.copyPath);
-        if (!in.exchange.CopyDatabaseFromDevice(in.copyPath)) {
+        if (!in.exchange.CopyDatabaseFromDevice(in.copyPath, &deviceCounter)) {
             QFile::remove(in.copyPath);
             return end(Outcome::Failed);
         }
     }
     // Read as a refresh of the dialog reads them, so that the review is
-    // warned of any change after this point.
+    // warned of any change after this point; with the device file's
+    // counter, which the run writes the device over alone.
     result.device = ReadStamps(in.copyPath, QFileInfo(deviceFile).size());
+    result.device.counter = deviceCounter;
     if (cancelled())
         return end(Outcome::Cancelled);
 
@@ -222,6 +250,7 @@ SyncAnalysis::Result SyncAnalysis::Run(const Input &in, ProgressDlgShared *job)
     std::optional<quint32> counter;
     const CBdD::CompareOutcome compared =
         local.CompareDatabases(in.copyPath, result.list, job, count, in.formats, &counter);
+    stepDone(Step::Compared);
     result.count = count;
     // The stamps shown after, and the change counter of the very read the
     // rows were compared in: the run writes over that state alone, and the

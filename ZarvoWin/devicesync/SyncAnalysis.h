@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class ProgressDlgShared;
 
 // The analysis before a device synchronisation, without a window so that
@@ -39,6 +42,8 @@ public:
         // connected now: kept only while its change counter is this one.
         bool copyAtHand = false;
         quint32 copyCounter = 0;
+        // The device database's change counter read with that copy's pages.
+        std::optional<quint32> copyDeviceCounter;
         CConfiguration formats;
         int minimumMs = 1000;
     };
@@ -57,7 +62,9 @@ public:
         SyncReviewList list;
         int count = 0;
         // What both sides held when they were compared (the device's as
-        // its copy holds them, with the device file's size).
+        // its copy holds them, with the device file's size and the device
+        // file's change counter read with the copy's pages: the device is
+        // written only over that state).
         ConnexionState::Stamps device;
         ConnexionState::Stamps local;
         bool copied = false; // a new copy was made
@@ -86,6 +93,7 @@ public:
         CopyMissingText = 26409,      // the kept copy is gone
         CopyForeignText = 26410,      // the kept copy holds other rows
         CopyRefusedText = 26411,      // the kept copy cannot replace the local database
+        LocalInUseText = 26422,       // another program kept reading the local database
         // Messages of their own, each naming the record's file:
         RecordNoLongerServesText = 26412,    // it names no database, or one gone or no longer carrying its token
         RecordUnreadableText = 26413,        // it cannot be read, or its copy is there without it
@@ -100,6 +108,14 @@ public:
 
     // `job` (may be null) gives the cancel flag.
     static Result Run(const Input &in, ProgressDlgShared *job);
+
+    // For tests: called on the analysis's thread at each step named here
+    // (unset in the program).
+    enum class Step {
+        Compared, // the comparison has returned, its rows and counter read
+    };
+    using StepHook = std::function<void(Step)>;
+    static void SetStepHook(StepHook hook);
 
     // The stamps a database holds, read on a read-only connection, with
     // `size` as the size; `version` (may be null) receives its schema

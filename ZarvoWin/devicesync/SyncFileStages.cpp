@@ -2,10 +2,13 @@
 
 #include "Clock.h"
 #include "FileModes.h"
+#include "Formatter.h"
 #include "SyncPending.h"
 #include "SyncPendingDatabase.h"
 #include "SyncPendingRows.h"
+#include "Texts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <climits>
@@ -15,6 +18,16 @@
 #include <unistd.h>
 #include <memory>
 #include <set>
+
+namespace {
+
+// The text that tells the local database was in use, naming it.
+QString inUse(int text, const QString &localPath)
+{
+    return Platform::Formatter::sprintf(Platform::Texts::get(text), {QDir::toNativeSeparators(localPath)});
+}
+
+} // namespace
 
 bool SyncFileStages::LocalUnchanged(const QString &localPath, const std::optional<quint32> &counter)
 {
@@ -231,6 +244,10 @@ SyncRun::Stages SyncFileStages::Make(Setup setup)
             case CDatabaseFile::WriteResult::ChangedMeanwhile:
                 QFile::remove(kept);
                 return Kept::LocalChanged;
+            case CDatabaseFile::WriteResult::InUse:
+                why = inUse(InUseNothingWrittenText, shared->localPath);
+                QFile::remove(kept);
+                return Kept::No;
             case CDatabaseFile::WriteResult::Failed:
                 QFile::remove(kept);
                 return Kept::No;
@@ -242,9 +259,35 @@ SyncRun::Stages SyncFileStages::Make(Setup setup)
         *slot = keptSlot;
         return Kept::Yes;
     };
-    stages.writeDevice = [shared, source] { return shared->exchange.CopyDatabaseToDevice(*source); };
-    stages.replaceLocal = [shared, counter, source] {
-        return CDatabaseFile::ReplaceLiveIfUnchanged(*source, shared->localPath, *counter);
+    // The device's database from the look before the record is kept to
+    // its write: its own program commits nothing meanwhile (its write waits,
+    // or fails once the file was replaced), so nothing it saves is lost.
+    const auto deviceLock = std::make_shared<CDatabaseFile::WriteLock>();
+    stages.holdDevice = [shared, deviceLock] {
+        using Held = SyncRun::Held;
+        if (!shared->deviceCounter)
+            return Held::No;
+        switch (shared->exchange.HoldDatabase(*shared->deviceCounter, *deviceLock)) {
+        case CDatabaseFile::LockResult::Held:
+            return Held::Yes;
+        case CDatabaseFile::LockResult::ChangedMeanwhile:
+            return Held::DeviceChanged;
+        case CDatabaseFile::LockResult::Failed:
+            break;
+        }
+        return Held::No;
+    };
+    stages.writeDevice = [shared, source, deviceLock] {
+        const bool written = shared->exchange.CopyDatabaseToDevice(*source);
+        deviceLock->Release();
+        return written;
+    };
+    stages.replaceLocal = [shared, counter, source](QString &why) {
+        const CDatabaseFile::ReplaceResult replaced =
+            CDatabaseFile::ReplaceLiveIfUnchanged(*source, shared->localPath, *counter);
+        if (replaced == CDatabaseFile::ReplaceResult::InUse)
+            why = inUse(InUseDeviceWrittenText, shared->localPath);
+        return replaced;
     };
     stages.dropPending = [shared, slot] {
         if (shared->userId >= 0 && *slot >= 0)
@@ -255,7 +298,8 @@ SyncRun::Stages SyncFileStages::Make(Setup setup)
             shared->emptyUndo();
         DeviceExchange::RemoveSharedCopy(shared->sharedFolder, shared->userName);
     };
-    stages.cleanUp = [shared] {
+    stages.cleanUp = [shared, deviceLock] {
+        deviceLock->Release();
         DeviceExchange::RemoveWorkingCopy(shared->copyPath);
         DeviceExchange::RemoveWorkingCopy(DeviceExchange::WorkingFile(DeviceExchange::PaneCopyFile));
     };

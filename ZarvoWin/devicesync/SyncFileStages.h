@@ -43,6 +43,10 @@ public:
         // compared its rows in: the local database is written only over
         // that state (unset: it could not be read, and nothing is).
         std::optional<quint32> localCounter;
+        // The device database's change counter read with the pages of the
+        // copy the analysis compared: the device is written only over that
+        // state (unset: it could not be read, and nothing is).
+        std::optional<quint32> deviceCounter;
         // The associated user: the record of a run stopped between its two
         // writes is kept under this id (-1: none kept).
         int userId = -1;
@@ -55,6 +59,13 @@ public:
     };
 
     static SyncRun::Stages Make(Setup setup);
+
+    // What a run that found the local database in use tells, naming it:
+    // another program kept reading it past every wait.
+    enum TextId {
+        InUseNothingWrittenText = 26420, // as it was marked for the run's record: nothing written
+        InUseDeviceWrittenText = 26421,  // as it was replaced: the device holds the merge already
+    };
 
     // Resolves, in the copy, the overlaps of every time entry the review
     // kept from the local side, asking `ask` unless an earlier answer was

@@ -16,6 +16,8 @@ int SyncRun::TextId(Outcome outcome)
         return 372;
     case Outcome::LocalChanged:
         return 251;
+    case Outcome::DeviceChanged:
+        return 250;
     case Outcome::Failed:
         break;
     }
@@ -80,6 +82,19 @@ SyncRun::Outcome SyncRun::Finalise(SyncSteps &steps)
     // written over a later change, it would lose that change.
     if (m_stages.localUnchanged && !m_stages.localUnchanged())
         return Outcome::LocalChanged;
+    // The merged copy holds what the device held at the analysis: written
+    // over a later change, it would lose that change. Held from here, the
+    // device's database takes no other commit until it is written.
+    if (m_stages.holdDevice) {
+        switch (m_stages.holdDevice()) {
+        case Held::Yes:
+            break;
+        case Held::DeviceChanged:
+            return Outcome::DeviceChanged;
+        case Held::No:
+            return Outcome::Failed;
+        }
+    }
     // From here a stop leaves the device written and the local database
     // not: what the next analysis needs to finish the run is kept first.
     if (m_stages.keepPending) {
@@ -101,7 +116,7 @@ SyncRun::Outcome SyncRun::Finalise(SyncSteps &steps)
 
     steps.AppendStep(LocalWriteText, SyncSteps::Running);
     const CDatabaseFile::ReplaceResult replaced =
-        m_stages.replaceLocal ? m_stages.replaceLocal() : CDatabaseFile::ReplaceResult::Failed;
+        m_stages.replaceLocal ? m_stages.replaceLocal(m_reason) : CDatabaseFile::ReplaceResult::Failed;
     if (replaced == CDatabaseFile::ReplaceResult::ChangedMeanwhile)
         return Outcome::LocalChanged;
     if (replaced != CDatabaseFile::ReplaceResult::Replaced)

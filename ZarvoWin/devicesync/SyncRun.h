@@ -15,10 +15,12 @@
 // merge without a list), the resolution of overlapping time entries when
 // the merge touched any, the favourite order, then the finalisation: the
 // purge of the copy, a look at the local database (changed since the
-// analysis: stop before anything is written), the merged copy kept with a
-// record of the run, the write to the device and the replacement of the
-// local database, and the steps that follow a replacement (the record
-// dropped, the undo history, the network copy). A run stopped between its
+// analysis: stop before anything is written), the device's database held
+// as the analysis compared it (changed since: stop before anything is
+// written), the merged copy kept with a record of the run, the write to
+// the device and the replacement of the local database, and the steps that
+// follow a replacement (the record dropped, the undo history, the network
+// copy). A run stopped between its
 // two writes leaves the record, from which the next analysis finishes it.
 // A cancel seen at any point before the finalisation ends the run with
 // nothing written to the device or the local database; once the
@@ -32,6 +34,7 @@ public:
         Cancelled,    // 372 "Synchronisation annulée."
         Failed,       // 380 "Synchronisation impossible."
         LocalChanged, // 251: the local database changed since the analysis
+        DeviceChanged, // 250: the device's database changed since the analysis
     };
 
     // What keeping the record of the run came to.
@@ -39,6 +42,13 @@ public:
         Yes,
         No,           // it cannot be kept: the cause is told
         LocalChanged, // the local database changed meanwhile
+    };
+
+    // What holding the device's database came to.
+    enum class Held {
+        Yes,
+        No,            // it cannot be held or looked at
+        DeviceChanged, // it changed since the analysis, or is being written
     };
 
     struct Stages
@@ -59,18 +69,28 @@ public:
         std::function<bool()> purge;
         // Whether the local database is still as the analysis saw it.
         std::function<bool()> localUnchanged;
+        // The device's database held from here to its write (no other
+        // connection commits to it meanwhile), found as the analysis
+        // compared it. Anything but Yes stops the run with nothing written
+        // to either database.
+        std::function<Held()> holdDevice;
         // Before the device is written: the merged copy and the record of
         // the run kept. Anything but Yes stops the run with nothing written
         // to either database (No says why in its argument: the file and
         // the cause).
         std::function<Kept(QString &why)> keepPending;
+        // The merged copy written to the device; the device's database is
+        // no longer held afterwards.
         std::function<bool()> writeDevice;
-        std::function<CDatabaseFile::ReplaceResult()> replaceLocal;
+        // The local database replaced (its argument as keepPending's, for
+        // a cause more than the closing text tells).
+        std::function<CDatabaseFile::ReplaceResult(QString &why)> replaceLocal;
         // Once the local database was replaced: the record dropped.
         std::function<void()> dropPending;
         // After the local database was replaced.
         std::function<void()> afterReplace;
-        // At the end of every run: the working copies removed.
+        // At the end of every run: the working copies removed, the
+        // device's database no longer held.
         std::function<void()> cleanUp;
     };
 

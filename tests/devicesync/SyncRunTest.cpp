@@ -63,6 +63,7 @@ struct Fakes
     bool finalisationOpen = true;
     bool purgeOk = true;
     bool unchanged = true;
+    SyncRun::Held held = SyncRun::Held::Yes;
     SyncRun::Kept kept = SyncRun::Kept::Yes;
     bool deviceOk = true;
     CDatabaseFile::ReplaceResult replaced = CDatabaseFile::ReplaceResult::Replaced;
@@ -93,13 +94,18 @@ SyncRun::Stages fakeStages(const Fakes &f, QStringList &calls, Steps &steps)
     s.beginFinalisation = [&, f] { return calls << "begin", f.finalisationOpen; };
     s.purge = [&, f] { return calls << "purge", f.purgeOk; };
     s.localUnchanged = [&, f] { return calls << "look", f.unchanged; };
+    s.holdDevice = [&, f] { return calls << "hold", f.held; };
     s.keepPending = [&, f](QString &why) {
         if (f.kept == SyncRun::Kept::No)
             why = QStringLiteral("the cause");
         return calls << "keep", f.kept;
     };
     s.writeDevice = [&, f] { return calls << "device", f.deviceOk; };
-    s.replaceLocal = [&, f] { return calls << "local", f.replaced; };
+    s.replaceLocal = [&, f](QString &why) {
+        if (f.replaced == CDatabaseFile::ReplaceResult::InUse)
+            why = QStringLiteral("the cause");
+        return calls << "local", f.replaced;
+    };
     s.dropPending = [&] { calls << "drop"; };
     s.afterReplace = [&] { calls << "after"; };
     s.cleanUp = [&] { calls << "clean"; };
@@ -123,12 +129,12 @@ TEST(SyncRunTest, StagesRunInOrderAndStopWhereTheyFail)
     // dropped only once the local database was replaced; the working
     // copies are cleaned up after every run.
     const OrderCase cases[] = {
-        {"everything", Fakes(), "merge overlaps order begin purge look keep device local drop after clean",
+        {"everything", Fakes(), "merge overlaps order begin purge look hold keep device local drop after clean",
          O::Succeeded, "392:1 223:1"},
         {"no list", with([](Fakes &f) { f.withList = false; }),
-         "order begin purge look keep device local drop after clean", O::Succeeded, "392:1 223:1"},
+         "order begin purge look hold keep device local drop after clean", O::Succeeded, "392:1 223:1"},
         {"no time entry merged", with([](Fakes &f) { f.touched = false; }),
-         "merge order begin purge look keep device local drop after clean", O::Succeeded, "392:1 223:1"},
+         "merge order begin purge look hold keep device local drop after clean", O::Succeeded, "392:1 223:1"},
         {"merge failed", with([](Fakes &f) { f.mergeOk = false; }), "merge clean", O::Failed, "285:2 380:2"},
         {"merge cancelled", with([](Fakes &f) { f.mergeOk = false, f.cancelInMerge = true; }), "merge clean",
          O::Cancelled, "285:2 372:2"},
@@ -146,16 +152,22 @@ TEST(SyncRunTest, StagesRunInOrderAndStopWhereTheyFail)
          O::Failed, "391:2 380:2"},
         {"local changed since the analysis", with([](Fakes &f) { f.unchanged = false; }),
          "merge overlaps order begin purge look clean", O::LocalChanged, "391:2 251:2"},
+        {"device changed since the analysis", with([](Fakes &f) { f.held = SyncRun::Held::DeviceChanged; }),
+         "merge overlaps order begin purge look hold clean", O::DeviceChanged, "391:2 250:2"},
+        {"device not to be held", with([](Fakes &f) { f.held = SyncRun::Held::No; }),
+         "merge overlaps order begin purge look hold clean", O::Failed, "391:2 380:2"},
         {"the run's record not kept", with([](Fakes &f) { f.kept = SyncRun::Kept::No; }),
-         "merge overlaps order begin purge look keep clean", O::Failed, "391:2 380:2"},
+         "merge overlaps order begin purge look hold keep clean", O::Failed, "391:2 380:2"},
         {"local changed as the run's record is kept", with([](Fakes &f) { f.kept = SyncRun::Kept::LocalChanged; }),
-         "merge overlaps order begin purge look keep clean", O::LocalChanged, "391:2 251:2"},
+         "merge overlaps order begin purge look hold keep clean", O::LocalChanged, "391:2 251:2"},
         {"device write failed", with([](Fakes &f) { f.deviceOk = false; }),
-         "merge overlaps order begin purge look keep device clean", O::Failed, "390:2 380:2"},
+         "merge overlaps order begin purge look hold keep device clean", O::Failed, "390:2 380:2"},
         {"local changed during the device write", with([](Fakes &f) { f.replaced = R::ChangedMeanwhile; }),
-         "merge overlaps order begin purge look keep device local clean", O::LocalChanged, "392:2 251:2"},
+         "merge overlaps order begin purge look hold keep device local clean", O::LocalChanged, "392:2 251:2"},
         {"local replacement failed", with([](Fakes &f) { f.replaced = R::Failed; }),
-         "merge overlaps order begin purge look keep device local clean", O::Failed, "392:2 380:2"},
+         "merge overlaps order begin purge look hold keep device local clean", O::Failed, "392:2 380:2"},
+        {"local in use past every wait as it is replaced", with([](Fakes &f) { f.replaced = R::InUse; }),
+         "merge overlaps order begin purge look hold keep device local clean", O::Failed, "392:2 380:2"},
     };
     for (const OrderCase &c : cases) {
         QStringList calls;
@@ -165,8 +177,10 @@ TEST(SyncRunTest, StagesRunInOrderAndStopWhereTheyFail)
         EXPECT_EQ(calls.join(u' '), QString::fromLatin1(c.calls)) << c.name;
         EXPECT_EQ(steps.list.mid(steps.list.size() - 2).join(u' '), QString::fromLatin1(c.lastSteps)) << c.name;
         EXPECT_TRUE(steps.list.first().startsWith("285:")) << c.name;
-        // Only the stage that cannot keep the record says more.
-        EXPECT_EQ(run.Reason(), c.fakes.kept == SyncRun::Kept::No ? QStringLiteral("the cause") : QString()) << c.name;
+        // Only the stages that cannot keep the record or find the local
+        // database in use say more.
+        const bool says = c.fakes.kept == SyncRun::Kept::No || c.fakes.replaced == R::InUse;
+        EXPECT_EQ(run.Reason(), says ? QStringLiteral("the cause") : QString()) << c.name;
     }
 }
 
@@ -176,6 +190,7 @@ TEST(SyncRunTest, OutcomeTexts)
     EXPECT_EQ(SyncRun::TextId(SyncRun::Outcome::Cancelled), 372);
     EXPECT_EQ(SyncRun::TextId(SyncRun::Outcome::Failed), 380);
     EXPECT_EQ(SyncRun::TextId(SyncRun::Outcome::LocalChanged), 251);
+    EXPECT_EQ(SyncRun::TextId(SyncRun::Outcome::DeviceChanged), 250);
 }
 
 // --- Runs over real files: a device folder, the user's database, the copy ---
@@ -204,7 +219,7 @@ protected:
         exchange = DeviceExchange(TestFolders::file(QStringLiteral("Device")));
         ASSERT_TRUE(exchange.Connect());
         ASSERT_TRUE(exchange.LocateDeviceDatabase());
-        ASSERT_TRUE(exchange.CopyDatabaseFromDevice(copy));
+        copyDevice();
     }
     void TearDown() override
     {
@@ -241,7 +256,14 @@ protected:
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }
 
-    // The analysis: the differences and the local change counter.
+    // The device's database copied as the analysis copies it, with its
+    // change counter read with the pages.
+    void copyDevice()
+    {
+        ASSERT_TRUE(exchange.CopyDatabaseFromDevice(copy, &deviceCounter));
+        ASSERT_TRUE(deviceCounter.has_value());
+    }
+    // The analysis: the differences and both change counters.
     void analyse()
     {
         CConfiguration formats;
@@ -254,6 +276,7 @@ protected:
         setup.copyPath = copy;
         setup.list = &list;
         setup.exchange = exchange;
+        setup.deviceCounter = deviceCounter;
     }
     SyncRun::Outcome run(Steps &steps, std::function<void(SyncRun::Stages &)> change = {})
     {
@@ -268,6 +291,7 @@ protected:
     QString copy;
     DeviceExchange exchange;
     SyncReviewList list;
+    std::optional<quint32> deviceCounter;
     SyncFileStages::Setup setup;
 };
 
@@ -356,7 +380,7 @@ TEST_F(SyncRunFilesTest, AChangeByAnotherConnectionIsNeverOverwritten)
     EXPECT_EQ(json(local, "select Nom from Projets where Id=32"), "[{\"Nom\":\"tray\"}]");
 
     exec(local, "update Projets set Nom='ici' where Id=32; update Infos set Value='2000' where Name='Modif'");
-    ASSERT_TRUE(exchange.CopyDatabaseFromDevice(copy));
+    copyDevice();
     list.Clear();
     analyse();
     Steps during;
@@ -372,7 +396,7 @@ TEST_F(SyncRunFilesTest, AChangeByAnotherConnectionIsNeverOverwritten)
     // Right after the run's last look, as the database is marked for the
     // record of the run: nothing is written to either side, nothing kept.
     exec(local, "update Projets set Nom='ici' where Id=32; update Infos set Value='2000' where Name='Modif'");
-    ASSERT_TRUE(exchange.CopyDatabaseFromDevice(copy));
+    copyDevice();
     list.Clear();
     analyse();
     setup.userId = 3;
@@ -426,7 +450,7 @@ TEST_F(SyncRunFilesTest, TheOtherProgramSavesNothingWhileTheLocalDatabaseIsWritt
                    "insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Deleted,Date_Modif,"
                    "Origine_Modif,Title) select 1000 + i, 100000 + i * 600, 100500 + i * 600, -1, -1, -1, 0, 1500, 1, "
                    "printf('device %d %s', i, hex(zeroblob(200))) from n");
-    ASSERT_TRUE(exchange.CopyDatabaseFromDevice(copy));
+    copyDevice();
     analyse();
     WritingPeer other(QStringLiteral(DATASTORE_PEER), local);
     QStringList answers;
@@ -459,7 +483,7 @@ TEST_F(SyncRunFilesTest, OverlapsAreAskedOnceForAllAndAFitWithoutRoomAsksAgain)
                 "values (101,10000,20000,-1,-1,-1,0,2000,1,'a'), (104,50000,60000,-1,-1,-1,0,2000,1,'b')");
     exec(deviceDb, "insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Deleted,Date_Modif,Origine_Modif,Title) "
                    "values (201,15000,25000,-1,-1,-1,0,1500,1,'c'), (202,40000,70000,-1,-1,-1,0,1500,1,'d')");
-    ASSERT_TRUE(exchange.CopyDatabaseFromDevice(copy));
+    copyDevice();
     analyse();
     QList<int> asked;
     setup.askOverlap = [&asked](const std::vector<tTacheFull> &entries) {

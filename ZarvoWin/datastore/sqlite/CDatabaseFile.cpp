@@ -34,8 +34,13 @@ bool faultAt(CDatabaseFile::Stage stage)
     return faultHook() && faultHook()(stage);
 }
 
-// How long a copy waits for the other program's write to end.
+// How long a copy waits for the other program's write to end: never longer
+// than any connection of the program waits.
 constexpr int BusyTimeoutMs = 2000;
+int busyTimeoutMs()
+{
+    return std::min(BusyTimeoutMs, SQLite::CmyDataBase::BusyTimeoutMs());
+}
 // Pages copied per step when the target is live, so that a failure can be
 // injected between steps (the target keeps its old contents until the last).
 constexpr int PagesPerStep = 64;
@@ -50,7 +55,7 @@ public:
             sqlite3_close(m_db);
             m_db = nullptr;
         } else {
-            sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+            sqlite3_busy_timeout(m_db, busyTimeoutMs());
         }
     }
     ~Connection() { sqlite3_close(m_db); }
@@ -67,8 +72,11 @@ private:
 // nothing on the destination (its write transaction ends only with the
 // last step). `whileLocked`, when given, is asked once the destination's
 // write lock is held and before any page is copied; false gives up.
+// `inUse` (may be null) is set when the copy gave up because, the write
+// lock held, the pages could not be put in past every wait: another
+// connection was reading the destination.
 bool backup(sqlite3 *destination, sqlite3 *source, int pagesPerStep, bool injectable,
-            const std::function<bool()> &whileLocked = {})
+            const std::function<bool()> &whileLocked = {}, bool *inUse = nullptr)
 {
     sqlite3_backup *job = sqlite3_backup_init(destination, "main", source, "main");
     if (!job)
@@ -94,6 +102,8 @@ bool backup(sqlite3 *destination, sqlite3 *source, int pagesPerStep, bool inject
             // The busy handler already waited; give up after a few rounds.
             if (++busyRounds > 3) {
                 failed = true;
+                if (inUse && locked)
+                    *inUse = true;
                 break;
             }
             continue;
@@ -506,8 +516,11 @@ bool CDatabaseFile::FlushFolder(const QString &folder)
     return flushed;
 }
 
-bool CDatabaseFile::CopyLive(const QString &source, const QString &target, Target mode, Flush flush)
+bool CDatabaseFile::CopyLive(const QString &source, const QString &target, Target mode, Flush flush,
+                             std::optional<quint32> *sourceCounter)
 {
+    if (sourceCounter)
+        sourceCounter->reset();
     if (source.isEmpty() || target.isEmpty() || !QFileInfo(source).isFile())
         return false;
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
@@ -538,7 +551,23 @@ bool CDatabaseFile::CopyLive(const QString &source, const QString &target, Targe
         // place, so it needs no journal: one flush at the end makes it last.
         if (to)
             sqlite3_exec(to.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        // The source's counter under the read lock its pages are then
+        // copied under (the copy keeps the read open).
+        bool reading = false;
+        if (sourceCounter && from) {
+            reading = sqlite3_exec(from.get(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+            QByteArray header;
+            quint32 counter = 0;
+            if (reading
+                && sqlite3_exec(from.get(), "select count(*) from sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK
+                && readStart(from.get(), 28, header) && changeCounterOf(header, counter))
+                *sourceCounter = counter;
+        }
         copied = from && to && backup(to.get(), from.get(), -1, false);
+        if (reading)
+            sqlite3_exec(from.get(), "COMMIT", nullptr, nullptr, nullptr);
+        if (!copied && sourceCounter)
+            sourceCounter->reset();
         if (copied && flush == Flush::Each)
             copied = flushToDisk(to.get());
     }
@@ -585,12 +614,13 @@ CDatabaseFile::ReplaceResult replaceLive(const QString &source, const QString &t
             return !changed;
         };
     }
-    if (backup(to.get(), from.get(), PagesPerStep, true, whileLocked)) {
+    bool inUse = false;
+    if (backup(to.get(), from.get(), PagesPerStep, true, whileLocked, &inUse)) {
         // Sums kept of the entries the file held no longer describe it.
         RecordedTotalsCache::Forget(target);
         return Result::Replaced;
     }
-    return changed ? Result::ChangedMeanwhile : Result::Failed;
+    return changed ? Result::ChangedMeanwhile : inUse ? Result::InUse : Result::Failed;
 }
 
 } // namespace
@@ -606,41 +636,83 @@ CDatabaseFile::ReplaceResult CDatabaseFile::ReplaceLiveIfUnchanged(const QString
     return replaceLive(source, target, &changeCounter);
 }
 
-CDatabaseFile::WriteResult CDatabaseFile::WriteIfUnchanged(const QString &target, const QString &sql,
-                                                           quint32 changeCounter, int *sqliteError)
+void CDatabaseFile::WriteLock::Release()
 {
+    if (!m_db)
+        return;
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+CDatabaseFile::LockResult CDatabaseFile::LockIfUnchanged(const QString &target, quint32 changeCounter,
+                                                         WriteLock &lock, int *sqliteError)
+{
+    lock.Release();
     int error = SQLITE_CANTOPEN;
-    const auto failed = [&](WriteResult result) {
+    const auto failed = [&](LockResult result) {
         if (sqliteError)
             *sqliteError = error;
         return result;
     };
     if (!QFileInfo(target).isFile())
-        return failed(WriteResult::Failed);
-    Connection db(target, SQLITE_OPEN_READWRITE);
-    if (!db)
-        return failed(WriteResult::Failed);
+        return failed(LockResult::Failed);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(target).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return failed(LockResult::Failed);
+    }
+    sqlite3_busy_timeout(db, busyTimeoutMs());
+    lock.m_db = db;
     // The write lock first: from here no other connection commits, and the
-    // header on the disk is the state this write lands on.
-    error = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    // header on the disk is the state a write lands on.
+    error = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     // Busy past the wait: another connection is writing it.
-    if (error == SQLITE_BUSY)
-        return failed(WriteResult::ChangedMeanwhile);
-    if (error != SQLITE_OK)
-        return failed(WriteResult::Failed);
+    if (error == SQLITE_BUSY) {
+        lock.Release();
+        return failed(LockResult::ChangedMeanwhile);
+    }
+    if (error != SQLITE_OK) {
+        lock.Release();
+        return failed(LockResult::Failed);
+    }
     QByteArray header;
     quint32 now = 0;
-    if (!readStart(db.get(), 28, header) || !changeCounterOf(header, now) || now != changeCounter) {
-        sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!readStart(db, 28, header) || !changeCounterOf(header, now) || now != changeCounter) {
+        lock.Release();
         error = SQLITE_OK;
-        return failed(WriteResult::ChangedMeanwhile);
+        return failed(LockResult::ChangedMeanwhile);
     }
-    error = sqlite3_exec(db.get(), sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-    if (error == SQLITE_OK)
-        error = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
-    if (error != SQLITE_OK) {
-        sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return LockResult::Held;
+}
+
+CDatabaseFile::WriteResult CDatabaseFile::WriteIfUnchanged(const QString &target, const QString &sql,
+                                                           quint32 changeCounter, int *sqliteError)
+{
+    int error = SQLITE_OK;
+    const auto failed = [&](WriteResult result) {
+        if (sqliteError)
+            *sqliteError = error;
+        return result;
+    };
+    WriteLock lock;
+    switch (LockIfUnchanged(target, changeCounter, lock, &error)) {
+    case LockResult::Held:
+        break;
+    case LockResult::ChangedMeanwhile:
+        return failed(WriteResult::ChangedMeanwhile);
+    case LockResult::Failed:
         return failed(WriteResult::Failed);
+    }
+    error = sqlite3_exec(lock.m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (error == SQLITE_OK)
+        error = sqlite3_exec(lock.m_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (error != SQLITE_OK) {
+        // The commit waits for readers to end: one still reading past the
+        // wait leaves the file as it was, only in use.
+        const bool inUse = (error & 0xFF) == SQLITE_BUSY;
+        lock.Release();
+        return failed(inUse ? WriteResult::InUse : WriteResult::Failed);
     }
     return WriteResult::Written;
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <optional>
+
+struct sqlite3;
 
 namespace SQLite {
 class CmyDataBase;
@@ -88,8 +91,13 @@ public:
     // The copy is flushed to disk before it takes its name, unless the
     // caller flushes once for many copies (Flush::ByCaller, then FlushFolder
     // before anything relies on the copies lasting).
+    //
+    // `sourceCounter` (may be null) receives the source's change counter
+    // read in the same read as the pages copied: the state the copy holds
+    // (unset when it cannot be read).
     enum class Flush { Each, ByCaller };
-    static bool CopyLive(const QString &source, const QString &target, Target mode, Flush flush = Flush::Each);
+    static bool CopyLive(const QString &source, const QString &target, Target mode, Flush flush = Flush::Each,
+                         std::optional<quint32> *sourceCounter = nullptr);
     // Writes to disk every change waiting for the file system that holds
     // `folder` (the copies made with Flush::ByCaller among them).
     static bool FlushFolder(const QString &folder);
@@ -114,7 +122,9 @@ public:
     static bool ReadChangeCounter(SQLite::CmyDataBase &connection, quint32 &counter);
     // Whether a file begins as an SQLite database does, read through SQLite.
     static bool IsDatabaseFile(const QString &path);
-    enum class ReplaceResult { Replaced, Failed, ChangedMeanwhile };
+    // InUse: another connection kept reading the target past every wait,
+    // so the new pages could not be put in; nothing was written.
+    enum class ReplaceResult { Replaced, Failed, ChangedMeanwhile, InUse };
     // ReplaceLive, but only over the state of the target whose change
     // counter the caller read before it looked at that state: once the
     // target's write lock is held (no commit can land any more), a counter
@@ -126,10 +136,40 @@ public:
     // lock is held, a counter that moved on means another connection
     // committed meanwhile, and nothing is written. The commit moves the
     // counter on by one, so that the caller knows it afterwards. On
-    // failure `sqliteError` (may be null) receives SQLite's code.
-    enum class WriteResult { Written, Failed, ChangedMeanwhile };
+    // failure `sqliteError` (may be null) receives SQLite's code. InUse:
+    // another connection kept reading the file past every wait, so the
+    // write could not be committed; nothing was written.
+    enum class WriteResult { Written, Failed, ChangedMeanwhile, InUse };
     static WriteResult WriteIfUnchanged(const QString &target, const QString &sql, quint32 changeCounter,
                                         int *sqliteError = nullptr);
+
+    // The write lock of a database, held by a connection of its own: while
+    // it is held no other connection, of this process or another, commits
+    // to the file. Released (nothing written through it) by Release or
+    // its end.
+    class WriteLock
+    {
+    public:
+        WriteLock() = default;
+        ~WriteLock() { Release(); }
+        WriteLock(const WriteLock &) = delete;
+        WriteLock &operator=(const WriteLock &) = delete;
+        bool IsHeld() const { return m_db != nullptr; }
+        void Release();
+
+    private:
+        friend class CDatabaseFile;
+        sqlite3 *m_db = nullptr;
+    };
+    // Takes the write lock of `target` into `lock`, only over the state
+    // whose change counter the caller read: Held, or ChangedMeanwhile when
+    // another connection committed since or is writing now (its lock is
+    // not to be had past the wait) or the counter cannot be read, or
+    // Failed when the file cannot be opened. On failure `sqliteError` (may
+    // be null) receives SQLite's code.
+    enum class LockResult { Held, Failed, ChangedMeanwhile };
+    static LockResult LockIfUnchanged(const QString &target, quint32 changeCounter, WriteLock &lock,
+                                      int *sqliteError = nullptr);
 
     // The file beside the target into which CopyLive writes.
     static QString PartPath(const QString &target);

@@ -142,6 +142,7 @@ CNetworkUpdate::Outcome CNetworkUpdate::Run(const Request &request, const Steps 
     case CDatabaseFile::ReplaceResult::ChangedMeanwhile:
         return Outcome::LocalChanges;
     case CDatabaseFile::ReplaceResult::Failed:
+    case CDatabaseFile::ReplaceResult::InUse:
         return Outcome::ReplaceFailed;
     }
     if (steps.reloadReplaced)
