@@ -93,7 +93,7 @@ public:
         CopyMissingText = 26409,      // the kept copy is gone
         CopyForeignText = 26410,      // the kept copy holds other rows
         CopyRefusedText = 26411,      // the kept copy cannot replace the local database
-        LocalInUseText = 26422,       // another program kept reading the local database
+        LocalInUseText = 26422,       // another program kept the local database past every wait
         // Messages of their own, each naming the record's file:
         RecordNoLongerServesText = 26412,    // it names no database, or one gone or no longer carrying its token
         RecordUnreadableText = 26413,        // it cannot be read, or its copy is there without it

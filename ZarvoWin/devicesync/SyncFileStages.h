@@ -60,11 +60,11 @@ public:
 
     static SyncRun::Stages Make(Setup setup);
 
-    // What a run that found the local database in use tells, naming it:
-    // another program kept reading it past every wait.
+    // What a run that found the local database in use past every wait
+    // tells, naming it.
     enum TextId {
-        InUseNothingWrittenText = 26420, // as it was marked for the run's record: nothing written
-        InUseDeviceWrittenText = 26421,  // as it was replaced: the device holds the merge already
+        InUseNothingWrittenText = 26420, // read as it was marked for the run's record: nothing written
+        InUseDeviceWrittenText = 26421,  // kept as it was replaced: the device holds the merge already
     };
 
     // Resolves, in the copy, the overlaps of every time entry the review

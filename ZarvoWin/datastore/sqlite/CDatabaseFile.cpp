@@ -72,9 +72,10 @@ private:
 // nothing on the destination (its write transaction ends only with the
 // last step). `whileLocked`, when given, is asked once the destination's
 // write lock is held and before any page is copied; false gives up.
-// `inUse` (may be null) is set when the copy gave up because, the write
-// lock held, the pages could not be put in past every wait: another
-// connection was reading the destination.
+// `inUse` (may be null) is set when the copy gave up because the
+// destination could not be had past every wait: another connection was
+// reading or writing it (the copy takes the destination whole, readers
+// kept out, from its first step).
 bool backup(sqlite3 *destination, sqlite3 *source, int pagesPerStep, bool injectable,
             const std::function<bool()> &whileLocked = {}, bool *inUse = nullptr)
 {
@@ -102,7 +103,7 @@ bool backup(sqlite3 *destination, sqlite3 *source, int pagesPerStep, bool inject
             // The busy handler already waited; give up after a few rounds.
             if (++busyRounds > 3) {
                 failed = true;
-                if (inUse && locked)
+                if (inUse)
                     *inUse = true;
                 break;
             }

@@ -122,8 +122,9 @@ public:
     static bool ReadChangeCounter(SQLite::CmyDataBase &connection, quint32 &counter);
     // Whether a file begins as an SQLite database does, read through SQLite.
     static bool IsDatabaseFile(const QString &path);
-    // InUse: another connection kept reading the target past every wait,
-    // so the new pages could not be put in; nothing was written.
+    // InUse: another connection kept the target (reading or writing it)
+    // past every wait, so the new pages could not be put in; nothing was
+    // written.
     enum class ReplaceResult { Replaced, Failed, ChangedMeanwhile, InUse };
     // ReplaceLive, but only over the state of the target whose change
     // counter the caller read before it looked at that state: once the
