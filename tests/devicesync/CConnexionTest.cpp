@@ -3,6 +3,7 @@
 #include "CAppData.h"
 #include "CBdD.h"
 #include "CConfiguration.h"
+#include "CDatabaseFile.h"
 #include "CDlgSynchro.h"
 #include "CInfosProgression.h"
 #include "CProgressDlg.h"
@@ -18,6 +19,8 @@
 #include "MessageBoxAnswers.h"
 #include "QStringPrinter.h"
 #include "ReviewedEntry.h"
+#include "SyncAnalysis.h"
+#include "SyncOutcomePrinter.h"
 #include "SyncPending.h"
 #include "SyncPendingDatabase.h"
 #include "SyncRunAnswers.h"
@@ -385,10 +388,11 @@ TEST_F(CConnexionTest, AWriteIntoEitherDatabaseDuringAReviewIsToldWithoutARefres
         // A row written in the second the stamps already hold: only the
         // change counter tells.
         {"local, its stamps as they were", false, 251, u"update Projets set Nom='tray' where Id=32"},
+        {"device, its stamps as they were", true, 250, u"update Projets set Nom='mobile' where Id=33"},
     };
     for (const auto &c : cases) {
         CConnexion dialog(users, nullptr, hooks, root);
-        if (c.device)
+        if (!QFileInfo::exists(deviceDb))
             plug(dialog);
         else
             dialog.OnDeviceNotice(0); // plugged already
@@ -644,6 +648,25 @@ protected:
         ASSERT_EQ(boxes.AskedBoxes().size(), 2u);
         EXPECT_EQ(boxes.AskedBoxes().back().text, Platform::Texts::get(243));
     }
+    // The local database brought, by writes of its own, to the rows the
+    // stopped run kept: a fresh comparison finds nothing to review.
+    void BringLocalToTheKeptRows()
+    {
+        SQLite::CmyDataBase db;
+        ASSERT_EQ(db.Open(local), 0);
+        ASSERT_EQ(db.Execute(QStringLiteral("attach database '%1' as Kept").arg(SyncPending::CopyPath(leaId))), 0);
+        for (const char *table : {"Taches", "Projets", "Activites", "TauxHoraire", "Favoris", "Forecast",
+                                  "ProjectChilds"}) {
+            ASSERT_EQ(db.Execute(QStringLiteral("delete from main.%1; insert into main.%1 select * from Kept.%1")
+                                     .arg(QLatin1String(table))),
+                      0)
+                << table;
+        }
+        ASSERT_EQ(db.Execute(u"update main.Infos set Value=(select Value from Kept.Infos where Name='Modif') "
+                             u"where Name='Modif'"),
+                  0);
+        ASSERT_EQ(db.Execute(u"detach database Kept"), 0);
+    }
     // Nothing of a run of Léa's kept anywhere.
     void NothingKept()
     {
@@ -777,22 +800,7 @@ TEST_F(StoppedRunDialogTest, ARecordThatCannotBeWrittenIsToldWithItsFileAndCause
 TEST_F(StoppedRunDialogTest, AStoppedRunComparedToNoDifferenceIsStillToldOnce)
 {
     StopARun();
-    {
-        SQLite::CmyDataBase db;
-        ASSERT_EQ(db.Open(local), 0);
-        ASSERT_EQ(db.Execute(QStringLiteral("attach database '%1' as Kept").arg(SyncPending::CopyPath(leaId))), 0);
-        for (const char *table : {"Taches", "Projets", "Activites", "TauxHoraire", "Favoris", "Forecast",
-                                  "ProjectChilds"}) {
-            ASSERT_EQ(db.Execute(QStringLiteral("delete from main.%1; insert into main.%1 select * from Kept.%1")
-                                     .arg(QLatin1String(table))),
-                      0)
-                << table;
-        }
-        ASSERT_EQ(db.Execute(u"update main.Infos set Value=(select Value from Kept.Infos where Name='Modif') "
-                             u"where Name='Modif'"),
-                  0);
-        ASSERT_EQ(db.Execute(u"detach database Kept"), 0);
-    }
+    BringLocalToTheKeptRows();
     CConnexion dialog(users, nullptr, hooks, root);
     dialog.OnDeviceNotice(0);
     ASSERT_TRUE(dialog.Control(CConnexion::SynchroniseButton)->isEnabled());
@@ -814,6 +822,68 @@ TEST_F(StoppedRunDialogTest, AStoppedRunComparedToNoDifferenceIsStillToldOnce)
     const QString rows = "select Id, Nom, Deleted from Projets order by Id";
     EXPECT_EQ(json(local, rows), json(deviceDb, rows));
     EXPECT_EQ(json(local, "select count(*) n from Taches where Id=201"), "[{\"n\":0}]");
+}
+
+// The run that starts without a review writes over the state the
+// comparison read alone: an entry saved as the comparison returns, and
+// another while the dialog tells why a stopped run was compared afresh
+// (which the dialog follows, refreshing on the file's change), end the run
+// with 251, both entries live here and the device as it was; the next
+// synchronisation puts them on both sides.
+TEST_F(StoppedRunDialogTest, ARunWithoutAReviewWritesOnlyOverTheStateTheComparisonRead)
+{
+    StopARun();
+    BringLocalToTheKeptRows();
+    const QString entry = "insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Deleted,Date_Modif,"
+                          "Origine_Modif,Title) values (%1,%2,%3,-1,-1,-1,0,2000,1,'%4')";
+    // Saved by another program, on a connection of its own.
+    const auto save = [this](const QString &sql) {
+        SQLite::CmyDataBase other;
+        ASSERT_EQ(other.Open(local), 0);
+        ASSERT_EQ(other.Execute(sql), 0);
+    };
+    CConnexion dialog(users, nullptr, hooks, root);
+    dialog.OnDeviceNotice(0);
+    ASSERT_TRUE(dialog.Control(CConnexion::SynchroniseButton)->isEnabled());
+    const QByteArray deviceBefore = TestFolders::readFile(deviceDb);
+    SyncAnalysis::SetStepHook([&](SyncAnalysis::Step step) {
+        if (step == SyncAnalysis::Step::Compared)
+            save(entry.arg(700).arg(80000).arg(81000).arg("comparée"));
+    });
+    MessageBoxAnswers boxes;
+    boxes.PushAfter(
+        [&] {
+            save(entry.arg(701).arg(82000).arg(83000).arg("pendant le message"));
+            quint32 now = 0;
+            ASSERT_TRUE(CDatabaseFile::ReadChangeCounter(local, now));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.CurrentInput().local.counter == now; }, 10000));
+        },
+        1);
+    DialogAnswers<CDlgSynchro> runs;
+    SyncRun::Outcome outcome = SyncRun::Outcome::Succeeded;
+    LetTheNextRunEnd(runs, outcome);
+    analyse(dialog);
+    SyncAnalysis::SetStepHook({});
+    ASSERT_EQ(boxes.AskedBoxes().size(), 1u);
+    EXPECT_EQ(dialog.Review(), nullptr);
+    EXPECT_EQ(runs.Asked(), 1);
+    EXPECT_EQ(outcome, SyncRun::Outcome::LocalChanged);
+    EXPECT_EQ(TestFolders::readFile(deviceDb), deviceBefore);
+    const QString saved = "select Title from Taches where Id in (700,701) and Deleted=0 order by Id";
+    const QString both = "[{\"Title\":\"comparée\"},\n{\"Title\":\"pendant le message\"}]";
+    EXPECT_EQ(json(local, saved), both);
+
+    // The next synchronisation offers both and puts them on the device.
+    boxes.Push(1);
+    analyse(dialog);
+    ASSERT_TRUE(dialog.ReviewPending());
+    LetTheNextRunEnd(runs, outcome);
+    QTest::mouseClick(dialog.Review()->SynchroniseButtonCtrl(), Qt::LeftButton);
+    EXPECT_EQ(outcome, SyncRun::Outcome::Succeeded);
+    for (const QString &side : {local, deviceDb})
+        EXPECT_EQ(json(side, saved), both);
+    EXPECT_EQ(json(local, "select count(*) n from Taches where Id=201 and Deleted=0"), "[{\"n\":0}]");
+    NothingKept();
 }
 
 // A record that serves nothing (another database's of the same user id, or

@@ -15,6 +15,8 @@
 #include "Formatter.h"
 #include "CmyDataBase.h"
 #include "QStringPrinter.h"
+#include "ShortBusyWait.h"
+#include "SyncOutcomePrinter.h"
 #include "TestFolders.h"
 #include "Texts.h"
 #include "WithoutFileRights.h"
@@ -30,6 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -567,6 +570,25 @@ protected:
     void killPeer(const char *stop)
     {
         KillSyncRunPeer(local, TestFolders::file(QStringLiteral("Device")), UserId, stop);
+    }
+    // The next synchronisation: the analysis finds differences, told
+    // `notFinished` of a stopped run (0: nothing), and the run of them goes
+    // to its end.
+    ::testing::AssertionResult synchronisedAgain(int notFinished = 0)
+    {
+        DeviceExchange::RemoveWorkingCopies();
+        const SyncAnalysis::Result next = analyseForUser();
+        if (next.outcome != SyncAnalysis::Outcome::Differences)
+            return ::testing::AssertionFailure()
+                   << "the analysis found " << ::testing::PrintToString(next.outcome) << ", not differences";
+        if (next.notFinished != notFinished)
+            return ::testing::AssertionFailure() << "the analysis told " << next.notFinished;
+        Steps steps;
+        const SyncRun::Outcome outcome = SyncRun(SyncFileStages::Make(setupFor(next))).Run(steps);
+        if (outcome != SyncRun::Outcome::Succeeded)
+            return ::testing::AssertionFailure() << "the run ended " << ::testing::PrintToString(outcome) << ": "
+                                                 << steps.list.join(u' ').toStdString();
+        return ::testing::AssertionSuccess();
     }
 };
 
@@ -1158,6 +1180,9 @@ TEST_F(StoppedRunTest, AnEntrySavedAfterTheComparisonInItsSecondIsNeverWrittenOv
         Run,             // the run of the dialog, here
         StoppedRunAfter, // the same, a run stopped before it that cannot be finished
         RunElsewhere,    // the whole synchronisation in another process, paused once analysed
+        // The second save as the comparison returns, before the analysis
+        // hands the run the counter it read with the rows.
+        AsTheComparisonReturns,
     };
     const struct
     {
@@ -1167,6 +1192,7 @@ TEST_F(StoppedRunTest, AnEntrySavedAfterTheComparisonInItsSecondIsNeverWrittenOv
         {"a run after its analysis", How::Run},
         {"a run after an analysis that could not finish a stopped run", How::StoppedRunAfter},
         {"a run in another process", How::RunElsewhere},
+        {"a save as the comparison returns", How::AsTheComparisonReturns},
     };
     const QString modif = "select Value from Infos where Name='Modif'";
     const QString entries = "select Title from Taches where Title in ('avant','après') order by Title";
@@ -1200,10 +1226,21 @@ TEST_F(StoppedRunTest, AnEntrySavedAfterTheComparisonInItsSecondIsNeverWrittenOv
                 peer.End();
             }
         } else {
+            const bool inTheAnalysis = c.how == How::AsTheComparisonReturns;
+            if (inTheAnalysis) {
+                SyncAnalysis::SetStepHook([&tray](SyncAnalysis::Step step) {
+                    if (step == SyncAnalysis::Step::Compared) {
+                        EXPECT_EQ(tray.Insert(QStringLiteral("après")), QStringLiteral("saved"));
+                    }
+                });
+            }
             const SyncAnalysis::Result analysis = analyseForUser();
+            SyncAnalysis::SetStepHook({});
             ASSERT_EQ(analysis.outcome, SyncAnalysis::Outcome::Differences);
             EXPECT_EQ(analysis.notFinished, c.how == How::StoppedRunAfter ? SyncAnalysis::LocalChangedText : 0);
-            ASSERT_EQ(tray.Insert(QStringLiteral("après")), QStringLiteral("saved"));
+            if (!inTheAnalysis) {
+                ASSERT_EQ(tray.Insert(QStringLiteral("après")), QStringLiteral("saved"));
+            }
             outcome = SyncRun(SyncFileStages::Make(setupFor(analysis))).Run(steps);
             EXPECT_EQ(outcome, SyncRun::Outcome::LocalChanged);
             EXPECT_EQ(steps.list.last(), "251:2");
@@ -1219,21 +1256,350 @@ TEST_F(StoppedRunTest, AnEntrySavedAfterTheComparisonInItsSecondIsNeverWrittenOv
             EXPECT_EQ(after->digest, stopped->digest);
             EXPECT_EQ(after->deleted, stopped->deleted);
         }
-        DeviceExchange::RemoveWorkingCopies();
 
         // The next synchronisation: both entries on both sides, nothing the
         // stopped run deleted back.
-        const SyncAnalysis::Result next = analyseForUser();
-        ASSERT_EQ(next.outcome, SyncAnalysis::Outcome::Differences);
-        Steps nextSteps;
-        EXPECT_EQ(SyncRun(SyncFileStages::Make(setupFor(next))).Run(nextSteps), SyncRun::Outcome::Succeeded)
-            << nextSteps.list.join(u' ').toStdString();
+        ASSERT_TRUE(synchronisedAgain(stopped ? SyncAnalysis::LocalChangedText : 0));
         for (const QString &side : {local, deviceDb}) {
             EXPECT_EQ(json(side, entries), "[{\"Title\":\"après\"},\n{\"Title\":\"avant\"}]");
             EXPECT_EQ(json(side, "select count(*) n from Taches where Id=201 and Deleted=0"), "[{\"n\":0}]");
         }
         EXPECT_FALSE(SyncPending::Load(UserId).has_value());
     }
+}
+
+// An entry made on the device after the comparison read it (by the
+// device's own program, in the second its stamps already hold): the run
+// writes neither side, not even the device's marker, and says why (250),
+// whether the entry came during the review or once the run had started,
+// with or without a run stopped before; the next synchronisation puts the
+// entry on both sides. The device's program saving while the run holds
+// the device's database from its last look to its write is told busy, and
+// saves once the device is written.
+TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOver)
+{
+    enum class When {
+        AtTheReview,     // between the analysis and the click
+        DuringTheMerge,  // the run started
+        AfterThePurge,   // the finalisation started
+        AtTheLastLook,   // as the run looks at the local database for the last time
+        BeingWritten,    // a save under way as the run looks at the device, committed after
+        WhileHeld,       // as the run keeps its record, the device's database held
+    };
+    const struct
+    {
+        const char *name;
+        When when;
+        bool byPeer;         // the device's program (another process), else a second connection
+        const char *stopped; // a run stopped before, where (none: nullptr)
+    } cases[] = {
+        {"at the review", When::AtTheReview, false, nullptr},
+        {"at the review, by the device's program", When::AtTheReview, true, nullptr},
+        {"during the merge", When::DuringTheMerge, false, nullptr},
+        {"after the purge", When::AfterThePurge, false, nullptr},
+        {"at the run's last look, by the device's program", When::AtTheLastLook, true, nullptr},
+        {"being written as the run looks at the device", When::BeingWritten, false, nullptr},
+        {"at the review, a run stopped as it wrote the device before", When::AtTheReview, false, "device"},
+        {"during the merge, a run stopped after it wrote the device before", When::DuringTheMerge, false, "local"},
+        {"while the run keeps its record, by the device's program", When::WhileHeld, true, nullptr},
+    };
+    const QString marker = QFileInfo(deviceDb).absolutePath() + QStringLiteral("/Sync.txt");
+    const QString made = "select Title from Taches where Title in ('sur l''appareil','ici') order by Title";
+    const QString rows = "select Id, Debut, Fin, Title, Deleted from Taches order by Id";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        makePair();
+        QFile::remove(marker);
+        if (c.stopped) {
+            killPeer(c.stopped);
+            // Made here since: the stopped run cannot be finished.
+            exec(local, "insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Deleted,Date_Modif,"
+                        "Origine_Modif,Title) values (300,5000,6000,-1,-1,-1,0,2200,1,'ici')");
+            QFile::remove(marker);
+        }
+        const std::optional<SyncPending::Record> stopped = SyncPending::Load(UserId);
+        const QByteArray tokenBefore = SyncPendingDatabase::TokenOf(local);
+        std::unique_ptr<WritingPeer> device;
+        if (c.byPeer)
+            device = std::make_unique<WritingPeer>(QStringLiteral(DATASTORE_PEER), deviceDb,
+                                                   QStringList{QStringLiteral("ZARVO_PEER_NOW=%1")
+                                                                   .arg(Platform::Clock::now())});
+        // The entry, its stamps and the device's 'Modif' as they were.
+        const auto makeOnTheDevice = [&] {
+            if (device) {
+                EXPECT_EQ(device->Insert(QStringLiteral("sur l'appareil")), QStringLiteral("saved"));
+                return;
+            }
+            exec(deviceDb, "insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Deleted,Date_Modif,"
+                           "Origine_Modif,Title) values (600,70000,71000,-1,-1,-1,0,1500,1,'sur l''appareil')");
+        };
+        const SyncAnalysis::Result analysis = analyseForUser();
+        ASSERT_EQ(analysis.outcome, SyncAnalysis::Outcome::Differences);
+        ASSERT_TRUE(analysis.device.counter.has_value());
+        if (c.when == When::AtTheReview)
+            makeOnTheDevice();
+        const QByteArray localBefore = hash(local);
+        QByteArray deviceBefore = hash(deviceDb);
+        SyncRun::Stages stages = SyncFileStages::Make(setupFor(analysis));
+        SQLite::CmyDataBase writer;
+        QString whileHeld;
+        switch (c.when) {
+        case When::AtTheReview:
+            break;
+        case When::DuringTheMerge: {
+            const auto merge = stages.merge;
+            stages.merge = [&, merge](SyncSteps &steps, bool &touched) {
+                makeOnTheDevice();
+                deviceBefore = hash(deviceDb);
+                return merge(steps, touched);
+            };
+            break;
+        }
+        case When::AfterThePurge: {
+            const auto purge = stages.purge;
+            stages.purge = [&, purge] {
+                const bool purged = purge();
+                makeOnTheDevice();
+                deviceBefore = hash(deviceDb);
+                return purged;
+            };
+            break;
+        }
+        case When::AtTheLastLook: {
+            const auto look = stages.localUnchanged;
+            stages.localUnchanged = [&, look] {
+                const bool unchanged = look();
+                makeOnTheDevice();
+                deviceBefore = hash(deviceDb);
+                return unchanged;
+            };
+            break;
+        }
+        case When::BeingWritten: {
+            const auto look = stages.localUnchanged;
+            stages.localUnchanged = [&, look] {
+                EXPECT_EQ(writer.Open(deviceDb), 0);
+                EXPECT_EQ(writer.Execute(u"BEGIN IMMEDIATE"), 0);
+                EXPECT_EQ(writer.Execute(u"insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Deleted,"
+                                         u"Date_Modif,Origine_Modif,Title) values (600,70000,71000,-1,-1,-1,0,1500,1,"
+                                         u"'sur l''appareil')"),
+                          0);
+                return look();
+            };
+            break;
+        }
+        case When::WhileHeld: {
+            const auto keep = stages.keepPending;
+            stages.keepPending = [&, keep](QString &why) {
+                whileHeld = device->Insert(QStringLiteral("pendant"));
+                return keep(why);
+            };
+            break;
+        }
+        }
+        Steps steps;
+        SyncRun::Outcome outcome = SyncRun::Outcome::Failed;
+        {
+            // The save under way waits for no one.
+            ShortBusyWait noWait(writer);
+            outcome = SyncRun(stages).Run(steps);
+        }
+        if (c.when == When::BeingWritten) {
+            // Nothing of the run reached the device: the save, committed
+            // now, lands on the rows it was made over.
+            EXPECT_EQ(writer.Execute(u"COMMIT"), 0);
+            writer.Close();
+            deviceBefore = hash(deviceDb);
+            EXPECT_EQ(json(deviceDb, "select count(*) n from Projets where Id=32"), "[{\"n\":0}]");
+        }
+        if (c.when == When::WhileHeld) {
+            // Refused while held, told so to the device's program; saved
+            // over the written device once the run has ended.
+            EXPECT_EQ(whileHeld, QStringLiteral("busy"));
+            EXPECT_EQ(outcome, SyncRun::Outcome::Succeeded) << steps.list.join(u' ').toStdString();
+            EXPECT_EQ(json(deviceDb, "select count(*) n from Projets where Id=32"), "[{\"n\":1}]");
+            makeOnTheDevice();
+        } else {
+            EXPECT_EQ(outcome, SyncRun::Outcome::DeviceChanged);
+            EXPECT_EQ(steps.list.mid(steps.list.size() - 2).join(u' '), "391:2 250:2");
+            EXPECT_EQ(hash(deviceDb), deviceBefore);
+            EXPECT_FALSE(QFileInfo::exists(marker));
+            EXPECT_EQ(hash(local), localBefore);
+            EXPECT_EQ(SyncPendingDatabase::TokenOf(local), tokenBefore);
+            // A stopped run's record stays as it was, with what it deleted.
+            const std::optional<SyncPending::Record> after = SyncPending::Load(UserId);
+            EXPECT_EQ(after.has_value(), stopped.has_value());
+            if (stopped && after) {
+                EXPECT_EQ(after->digest, stopped->digest);
+                EXPECT_EQ(after->deleted, stopped->deleted);
+            }
+        }
+        EXPECT_EQ(json(deviceDb, "select count(*) n from Taches where Title='sur l''appareil'"), "[{\"n\":1}]");
+
+        // The next synchronisation offers the entry and puts it on both
+        // sides; nothing either side deleted before comes back.
+        EXPECT_TRUE(synchronisedAgain(c.stopped ? SyncAnalysis::LocalChangedText : 0));
+        EXPECT_EQ(json(local, rows), json(deviceDb, rows));
+        for (const QString &side : {local, deviceDb}) {
+            EXPECT_EQ(json(side, made), c.stopped ? "[{\"Title\":\"ici\"},\n{\"Title\":\"sur l'appareil\"}]"
+                                                  : "[{\"Title\":\"sur l'appareil\"}]");
+            EXPECT_EQ(json(side, "select count(*) n from Taches where Id in (201,202) and Deleted=0"), "[{\"n\":0}]");
+            EXPECT_EQ(json(side, "select count(*) n from Taches where Title='pendant'"), "[{\"n\":0}]");
+        }
+        EXPECT_FALSE(SyncPending::Load(UserId).has_value());
+    }
+}
+
+// The local database read by another program past every wait as the run
+// marks it for its record, as the run replaces it, or as the next analysis
+// finishes a run stopped between its writes: each time the user is told
+// it was in use, naming it, with what was written; nothing is lost, and
+// once the reading ends the next synchronisation goes to its end.
+TEST_F(StoppedRunTest, ALocalDatabaseReadPastEveryWaitIsToldInUse)
+{
+    enum class Where { MarkedForTheRecord, Replaced, FinishingAStoppedRun };
+    const struct
+    {
+        const char *name;
+        Where where;
+    } cases[] = {
+        {"as it is marked for the run's record", Where::MarkedForTheRecord},
+        {"as it is replaced", Where::Replaced},
+        {"as the next analysis finishes a stopped run", Where::FinishingAStoppedRun},
+    };
+    const QString rows = "select Id, Title, Deleted from Taches order by Id";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        makePair();
+        if (c.where == Where::FinishingAStoppedRun)
+            killPeer("local");
+        const QByteArray deviceBefore = hash(deviceDb);
+        const QByteArray localBefore = hash(local);
+        const QString localRows = json(local, rows);
+        // Another program reading the local database, its read held.
+        SQLite::CmyDataBase reader;
+        const auto read = [&] {
+            ASSERT_EQ(reader.Open(local), 0);
+            ASSERT_EQ(reader.Execute(u"BEGIN"), 0);
+            ASSERT_TRUE(reader.Query(u"select count(*) from Taches").hasRows());
+        };
+        ShortBusyWait noWait;
+        if (c.where == Where::FinishingAStoppedRun) {
+            read();
+            const SyncAnalysis::Result analysis = analyseForUser();
+            reader.Close();
+            // Compared afresh, the stopped run's deletions offered.
+            ASSERT_EQ(analysis.outcome, SyncAnalysis::Outcome::Differences);
+            EXPECT_EQ(analysis.notFinished, SyncAnalysis::LocalInUseText);
+            EXPECT_EQ(SyncAnalysis::NotFinishedMessage(analysis),
+                      Platform::Formatter::sprintf(
+                          Platform::Texts::get(SyncAnalysis::NotFinishedText),
+                          {Platform::Formatter::sprintf(Platform::Texts::get(SyncAnalysis::LocalInUseText), {local})}));
+            EXPECT_EQ(hash(local), localBefore);
+            EXPECT_TRUE(SyncPending::Load(UserId).has_value());
+            Steps steps;
+            EXPECT_EQ(SyncRun(SyncFileStages::Make(setupFor(analysis))).Run(steps), SyncRun::Outcome::Succeeded)
+                << steps.list.join(u' ').toStdString();
+        } else {
+            const SyncAnalysis::Result analysis = analyseForUser();
+            ASSERT_EQ(analysis.outcome, SyncAnalysis::Outcome::Differences);
+            SyncRun::Stages stages = SyncFileStages::Make(setupFor(analysis));
+            if (c.where == Where::MarkedForTheRecord) {
+                read();
+            } else {
+                const auto write = stages.writeDevice;
+                stages.writeDevice = [&, write] {
+                    const bool written = write();
+                    read();
+                    return written;
+                };
+            }
+            Steps steps;
+            SyncRun run(stages);
+            EXPECT_EQ(run.Run(steps), SyncRun::Outcome::Failed);
+            reader.Close();
+            const bool marking = c.where == Where::MarkedForTheRecord;
+            EXPECT_EQ(steps.list.mid(steps.list.size() - 2).join(u' '), marking ? "391:2 380:2" : "392:2 380:2");
+            EXPECT_EQ(run.Reason(),
+                      Platform::Formatter::sprintf(
+                          Platform::Texts::get(marking ? SyncFileStages::InUseNothingWrittenText
+                                                       : SyncFileStages::InUseDeviceWrittenText),
+                          {local}));
+            if (marking) {
+                EXPECT_EQ(hash(local), localBefore);
+                // Nothing written on either side, nothing kept.
+                EXPECT_EQ(hash(deviceDb), deviceBefore);
+                EXPECT_FALSE(SyncPending::Load(UserId).has_value());
+                EXPECT_TRUE(SyncPendingDatabase::TokenOf(local).isEmpty());
+                EXPECT_TRUE(synchronisedAgain());
+            } else {
+                // The local rows as they were (the database carries the
+                // record's token); the device holds the merge, the record
+                // keeps the run: the next analysis finishes it.
+                EXPECT_EQ(json(local, rows), localRows);
+                EXPECT_FALSE(SyncPendingDatabase::TokenOf(local).isEmpty());
+                EXPECT_NE(hash(deviceDb), deviceBefore);
+                EXPECT_EQ(json(deviceDb, "select count(*) n from Projets where Id=32"), "[{\"n\":1}]");
+                EXPECT_TRUE(SyncPending::Load(UserId).has_value());
+                DeviceExchange::RemoveWorkingCopies();
+                const SyncAnalysis::Result next = analyseForUser();
+                EXPECT_EQ(next.outcome, SyncAnalysis::Outcome::Finished);
+                EXPECT_EQ(next.notFinished, 0);
+            }
+        }
+        // Both sides hold the merge, nothing either side deleted back.
+        EXPECT_EQ(json(local, rows), json(deviceDb, rows));
+        for (const QString &side : {local, deviceDb}) {
+            EXPECT_EQ(json(side, "select count(*) n from Projets where Id in (32,33) and Deleted=0"), "[{\"n\":2}]");
+            EXPECT_EQ(json(side, "select count(*) n from Taches where Id in (201,202) and Deleted=0"), "[{\"n\":0}]");
+        }
+        EXPECT_FALSE(SyncPending::Load(UserId).has_value());
+    }
+}
+
+// A database that carries its token already (a run stopped before it), an
+// edit so that this run cannot be finished, and an entry saved right after
+// the next run's last look at the database: the record's own read sees the
+// save, nothing is written to either side, and the next synchronisation
+// puts the entry on both sides.
+TEST_F(StoppedRunTest, AnEntrySavedAfterTheRunsLastLookIsNeverWrittenOverWhereTheTokenIsInPlace)
+{
+    makePair();
+    killPeer("local");
+    const std::optional<SyncPending::Record> stopped = SyncPending::Load(UserId);
+    ASSERT_TRUE(stopped.has_value());
+    ASSERT_FALSE(SyncPendingDatabase::TokenOf(local).isEmpty());
+    const QString entry = "insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Deleted,Date_Modif,"
+                          "Origine_Modif,Title) values (%1,%2,%3,-1,-1,-1,0,2200,1,'%4')";
+    exec(local, entry.arg(300).arg(5000).arg(6000).arg("avant"));
+    const SyncAnalysis::Result analysis = analyseForUser();
+    ASSERT_EQ(analysis.outcome, SyncAnalysis::Outcome::Differences);
+    EXPECT_EQ(analysis.notFinished, SyncAnalysis::LocalChangedText);
+    const QByteArray deviceBefore = hash(deviceDb);
+    SyncRun::Stages stages = SyncFileStages::Make(setupFor(analysis));
+    const auto look = stages.localUnchanged;
+    stages.localUnchanged = [&, look] {
+        const bool unchanged = look();
+        exec(local, entry.arg(301).arg(7000).arg(8000).arg("après"));
+        return unchanged;
+    };
+    Steps steps;
+    EXPECT_EQ(SyncRun(stages).Run(steps), SyncRun::Outcome::LocalChanged);
+    EXPECT_EQ(steps.list.last(), "251:2");
+    EXPECT_EQ(hash(deviceDb), deviceBefore);
+    const QString entries = "select Title from Taches where Id in (300,301) and Deleted=0 order by Id";
+    EXPECT_EQ(json(local, entries), "[{\"Title\":\"avant\"},\n{\"Title\":\"après\"}]");
+    // The stopped run's record still tells what that run deleted.
+    const std::optional<SyncPending::Record> after = SyncPending::Load(UserId);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->deleted, stopped->deleted);
+
+    ASSERT_TRUE(synchronisedAgain(SyncAnalysis::LocalChangedText));
+    for (const QString &side : {local, deviceDb}) {
+        EXPECT_EQ(json(side, entries), "[{\"Title\":\"avant\"},\n{\"Title\":\"après\"}]");
+        EXPECT_EQ(json(side, "select count(*) n from Taches where Id in (201,202) and Deleted=0"), "[{\"n\":0}]");
+    }
+    EXPECT_FALSE(SyncPending::Load(UserId).has_value());
 }
 
 // Two databases of one user id (two users folders), the first with a
