@@ -4,6 +4,7 @@
 #include "CDatabaseFile.h"
 #include "CmyDataBase.h"
 #include "QStringPrinter.h"
+#include "ShortBusyWait.h"
 #include "TestFolders.h"
 
 #include <QFile>
@@ -509,7 +510,12 @@ TEST_F(DatabaseFileTest, AWriteOverAStateReadEarlierLandsOnlyOnThatState)
         {"another connection holds the write lock", u"BEGIN IMMEDIATE", true,
          CDatabaseFile::WriteResult::ChangedMeanwhile},
         {"another connection is writing", u"BEGIN EXCLUSIVE", true, CDatabaseFile::WriteResult::ChangedMeanwhile},
+        // Nothing changed, but the commit cannot wait out the read.
+        {"another connection reads past the wait", u"BEGIN; select count(*) from Infos", true,
+         CDatabaseFile::WriteResult::InUse},
     };
+    // No wait: held past it at once.
+    const ShortBusyWait noWait;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString target = makeUserDatabase(QStringLiteral("Zarvo.sdb"), QStringLiteral("old"));
@@ -544,4 +550,70 @@ TEST_F(DatabaseFileTest, AWriteOverAStateReadEarlierLandsOnlyOnThatState)
         }
         QFile::remove(target);
     }
+}
+
+// A replacement over a state read earlier, of a database another
+// connection keeps (reading or writing it) past every wait: told in use,
+// and the database left byte for byte.
+TEST_F(DatabaseFileTest, AReplacementOfADatabaseKeptPastEveryWaitIsToldInUse)
+{
+    const ShortBusyWait noWait;
+    for (const char16_t *other : {u"BEGIN; select count(*) from Infos", u"BEGIN IMMEDIATE"}) {
+        SCOPED_TRACE(QString::fromUtf16(other).toStdString());
+        const QString target = makeUserDatabase(QStringLiteral("Zarvo.sdb"), QStringLiteral("old"));
+        const QString source = makeUserDatabase(QStringLiteral("incoming.sdb"), QStringLiteral("new"), 100);
+        quint32 seen = 0;
+        ASSERT_TRUE(CDatabaseFile::ReadChangeCounter(target, seen));
+        const QByteArray before = TestFolders::readFile(target);
+        CmyDataBase keeper;
+        ASSERT_EQ(keeper.Open(target), 0);
+        ASSERT_EQ(keeper.Execute(other), 0);
+        EXPECT_EQ(CDatabaseFile::ReplaceLiveIfUnchanged(source, target, seen), CDatabaseFile::ReplaceResult::InUse);
+        keeper.Execute(u"ROLLBACK");
+        keeper.Close();
+        EXPECT_EQ(TestFolders::readFile(target), before);
+        EXPECT_EQ(CDatabaseFile::ReplaceLiveIfUnchanged(source, target, seen), CDatabaseFile::ReplaceResult::Replaced);
+        EXPECT_EQ(markOf(target), QStringLiteral("new"));
+        QFile::remove(target);
+        QFile::remove(source);
+    }
+}
+
+// A copy tells the state of its source it holds: the change counter read
+// with its pages. The write lock taken over that state keeps every other
+// commit out until it is released, and is refused over any other state.
+TEST_F(DatabaseFileTest, ACopyTellsTheStateItHoldsAndTheLockTakenOverItKeepsOthersOut)
+{
+    const ShortBusyWait noWait;
+    const QString source = makeUserDatabase(QStringLiteral("device.sdb"), QStringLiteral("one"));
+    const QString copy = TestFolders::tempDb(QStringLiteral("copy.sdb"));
+    std::optional<quint32> copied;
+    ASSERT_TRUE(CDatabaseFile::CopyLive(source, copy, CDatabaseFile::Target::Replace, CDatabaseFile::Flush::Each,
+                                        &copied));
+    quint32 now = 0;
+    ASSERT_TRUE(CDatabaseFile::ReadChangeCounter(source, now));
+    ASSERT_TRUE(copied.has_value());
+    EXPECT_EQ(*copied, now);
+
+    CDatabaseFile::WriteLock lock;
+    ASSERT_EQ(CDatabaseFile::LockIfUnchanged(source, *copied, lock), CDatabaseFile::LockResult::Held);
+    EXPECT_TRUE(lock.IsHeld());
+    CmyDataBase other;
+    ASSERT_EQ(other.Open(source), 0);
+    EXPECT_NE(other.Execute(u"update Infos set Value='two' where Name='Mark'"), 0);
+    lock.Release();
+    EXPECT_FALSE(lock.IsHeld());
+    EXPECT_EQ(other.Execute(u"update Infos set Value='two' where Name='Mark'"), 0);
+    // Over the state the copy holds no longer; while another connection
+    // writes; a file that is not there.
+    EXPECT_EQ(CDatabaseFile::LockIfUnchanged(source, *copied, lock), CDatabaseFile::LockResult::ChangedMeanwhile);
+    ASSERT_TRUE(CDatabaseFile::ReadChangeCounter(source, now));
+    ASSERT_EQ(other.Execute(u"BEGIN IMMEDIATE"), 0);
+    EXPECT_EQ(CDatabaseFile::LockIfUnchanged(source, now, lock), CDatabaseFile::LockResult::ChangedMeanwhile);
+    other.Execute(u"ROLLBACK");
+    EXPECT_EQ(CDatabaseFile::LockIfUnchanged(source, now, lock), CDatabaseFile::LockResult::Held);
+    lock.Release();
+    EXPECT_EQ(CDatabaseFile::LockIfUnchanged(TestFolders::tempDb(QStringLiteral("none.sdb")), now, lock),
+              CDatabaseFile::LockResult::Failed);
+    EXPECT_FALSE(lock.IsHeld());
 }
