@@ -383,6 +383,8 @@ int CUsers::UpdateUser(const tUsers &user, CUsers &current)
         cur.Color = user.Color;
         cur.TypeColor = user.TypeColor;
         cur.LastBackup = user.LastBackup;
+        if (current.m_hooks.currentUserChanged)
+            current.m_hooks.currentUserChanged();
     }
     return Done;
 }

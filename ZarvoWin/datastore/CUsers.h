@@ -42,6 +42,9 @@ public:
         // Forgets the selected time entry, reloads every other view (the task
         // pane with its favourites among them) and rewrites the main title.
         std::function<void()> reloadViews;
+        // Told when UpdateUser changed the current user's own record (its
+        // name, colour): what names the current user follows at once.
+        std::function<void()> currentUserChanged;
         // Told when opening the user's database upgraded it, or failed to:
         // the notice as an upgrade defers it ("Error : <code>", the path of
         // the copy made before, or empty). Unset: the notice is dropped.

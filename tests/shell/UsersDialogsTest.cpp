@@ -5,10 +5,17 @@
 #include "../datastore/ShortBusyWait.h"
 #include "AppFixture.h"
 #include "CColorChoiceButton.h"
+#include "CCommandTable.h"
 #include "CConfiguration.h"
 #include "CDlgAssocier.h"
 #include "CDlgUser.h"
 #include "CDlgUsers.h"
+#include "CLanguageSelector.h"
+#include "CMainFrame.h"
+#include "CPaneUser.h"
+#include "CViewUsers.h"
+#include "DialogAnswers.h"
+#include "ShellWindows.h"
 #include "CMyEdit.h"
 #include "CReadOnlyCB.h"
 #include "CmyDataBase.h"
@@ -19,12 +26,16 @@
 #include "UserColourControls.h"
 #include "UserFolderChanges.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -41,6 +52,9 @@ protected:
     {
         users.reset();
         AppFixture::TearDown();
+        // The application held it as the language of its windows.
+        CLanguageSelector::SetApplication(nullptr);
+        languages.reset();
     }
     void openUsers()
     {
@@ -90,6 +104,7 @@ protected:
     int wizardRuns = 0;
     int wizardAnswer = -1;
     std::unique_ptr<CDlgUsers> users;
+    std::unique_ptr<CLanguageSelector> languages; // for the program's own windows
 };
 
 QByteArray digestOf(const QString &path)
@@ -299,6 +314,73 @@ TEST_F(UsersDialogsTest, RenamingTheCurrentUserReopensItsDatabaseThere)
     ASSERT_TRUE(rows.hasRows());
     EXPECT_EQ(rows->GetFirstInt(), 1);
     EXPECT_FALSE(QFileInfo::exists(folderOf(QStringLiteral("Anne"))));
+}
+
+TEST_F(UsersDialogsTest, ARenameOfTheCurrentUserRetitlesTheMainWindowAtOnce)
+{
+    languages = std::make_unique<CLanguageSelector>();
+    CLanguageSelector::SetApplication(languages.get());
+    RegisterShellWindows(*app, *languages);
+    ASSERT_TRUE(app->InitInstance()); // the real main frame and its users dialog
+    CMainFrame *frame = app->MainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Zarvo (Anne)"));
+    QAction *manage = frame->Commands().Action(32956); // Outils > Gérer les utilisateurs
+    ASSERT_TRUE(manage && manage->isEnabled());
+    QToolButton *paneButton = frame->UsersPane()->View()->ManageButtonWidget();
+
+    // The users dialog renames a user through "Modifier" and is closed with
+    // Fermer; the title is read while it is still open, then after.
+    struct Case
+    {
+        const char *what;
+        std::function<void()> openUsers;
+        QString user;
+        QString renamed;
+        QString title;
+    };
+    const Case cases[] = {
+        {"the menu's command", [manage] { manage->trigger(); }, QStringLiteral("Anne"), QStringLiteral("Annie"),
+         QStringLiteral("Zarvo (Annie)")},
+        {"the users pane's button", [paneButton] { QTest::mouseClick(paneButton, Qt::LeftButton); },
+         QStringLiteral("Annie"), QStringLiteral("Anne-Marie"), QStringLiteral("Zarvo (Anne-Marie)")},
+        {"a change of case alone", [manage] { manage->trigger(); }, QStringLiteral("Anne-Marie"),
+         QStringLiteral("anne-marie"), QStringLiteral("Zarvo (anne-marie)")},
+        {"another user than the current one", [manage] { manage->trigger(); }, QStringLiteral("Bruno"),
+         QStringLiteral("Bruno2"), QStringLiteral("Zarvo (anne-marie)")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString titleWhileOpen;
+        DialogAnswers<CDlgUser> edit;
+        edit.Push([&c](CDlgUser &dialog) {
+            dialog.show();
+            EnterName(dialog.NameControl(), c.renamed);
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QString::number(CDlgUser::OkButton)), Qt::LeftButton);
+            return dialog.result();
+        });
+        DialogAnswers<CDlgUsers> manageUsers;
+        manageUsers.Push([&](CDlgUsers &dialog) {
+            dialog.show();
+            const auto found = dialog.ListControl()->findItems(c.user, Qt::MatchExactly);
+            EXPECT_EQ(found.size(), 1);
+            if (!found.isEmpty())
+                dialog.ListControl()->setCurrentItem(found.front());
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QString::number(CDlgUsers::ModifyButton)), Qt::LeftButton);
+            titleWhileOpen = frame->windowTitle();
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QString::number(CDlgUsers::CloseButton)), Qt::LeftButton);
+            return dialog.result();
+        });
+        c.openUsers();
+        EXPECT_EQ(manageUsers.Asked(), 1);
+        EXPECT_EQ(edit.Asked(), 1);
+        EXPECT_EQ(titleWhileOpen, c.title);
+        EXPECT_EQ(frame->windowTitle(), c.title);
+        // The toolbar's list and the pane name the current user as the title does.
+        const QString current = app->Users().GetCurrentName();
+        EXPECT_EQ(frame->UserCombo()->currentText(), current);
+        EXPECT_EQ(frame->UsersPane()->View()->Combo()->currentText(), current);
+    }
 }
 
 TEST_F(UsersDialogsTest, ACaseOnlyRenameOfTheSameFolderDeletesNothing)

@@ -112,6 +112,13 @@ void CZarvoWinApp::PlugIntoDataStore()
             m_store->ComputeForecast();
     };
     hooks.reloadViews = [this] { ReloadAll(); };
+    // A rename of the current user (the users dialog) shows in the title and
+    // the users' lists as soon as it is stored, not at the next reload.
+    hooks.currentUserChanged = [this] {
+        if (CMainFrame *frame = MainFrame())
+            frame->FillUserCombo();
+        UpdateMainTitle();
+    };
     hooks.upgradeNotice = [this](const QString &notice) { OnUpgradeNotice(notice); };
     hooks.laterUsersDatabase = [this](const QString &path, int version) {
         m_usersNotice = Platform::Formatter::sprintf(Platform::Texts::get(TextLaterUsersDatabase),

@@ -3,6 +3,7 @@
 #include "CBdD.h"
 #include "CMyEdit.h"
 #include "ContextHelp.h"
+#include "DialogAnswers.h"
 #include "CUsers.h"
 #include "CWaitCursor.h"
 #include "Formatter.h"
@@ -84,6 +85,14 @@ CDlgUser::CDlgUser(CUsers &users, int id, bool copy, quint32 automaticColour, QW
 }
 
 CDlgUser::~CDlgUser() = default;
+
+int CDlgUser::exec()
+{
+    int result = Rejected;
+    if (DialogAnswers<CDlgUser>::AnswerInstead(*this, result))
+        return result;
+    return QDialog::exec();
+}
 
 int CDlgUser::Warn(const QString &text)
 {

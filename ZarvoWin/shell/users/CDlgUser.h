@@ -31,6 +31,8 @@ public:
     UserColourControls &Colours() const { return *m_colours; }
 
     void accept() override;
+    // A test's answer (DialogAnswers<CDlgUser>) stands for the modal loop.
+    int exec() override;
 
 private:
     int Warn(const QString &text);

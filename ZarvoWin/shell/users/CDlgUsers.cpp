@@ -7,6 +7,7 @@
 #include "CConfiguration.h"
 #include "CDlgUser.h"
 #include "CUsers.h"
+#include "DialogAnswers.h"
 #include "Formatter.h"
 #include "MessageBoxParams.h"
 #include "OptionPageTools.h"
@@ -95,6 +96,14 @@ CDlgUsers::CDlgUsers(CUsers &users, const CConfiguration &settings, NewUserRunne
 }
 
 CDlgUsers::~CDlgUsers() = default;
+
+int CDlgUsers::exec()
+{
+    int result = Rejected;
+    if (DialogAnswers<CDlgUsers>::AnswerInstead(*this, result))
+        return result;
+    return QDialog::exec();
+}
 
 int CDlgUsers::SelectedUserId() const
 {

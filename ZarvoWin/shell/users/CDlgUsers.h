@@ -44,6 +44,8 @@ public:
     int SelectedUserId() const;
 
     void accept() override;
+    // A test's answer (DialogAnswers<CDlgUsers>) stands for the modal loop.
+    int exec() override;
 
 private:
     void Refill(int selectId);
