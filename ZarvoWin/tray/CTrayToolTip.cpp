@@ -14,13 +14,15 @@ namespace {
 // The cursor picture's height the tip keeps clear of.
 constexpr int CursorHeight = 20;
 
-// "Projet : name\nActivité : name", a name left out when there is none.
+// "Projet : name\nActivité : name", a name left out when there is none. The
+// colons are French: a no-break space before them keeps a wrapped tip from
+// starting a line with one.
 QString projectAndActivity(const tTacheFull &task, const TrayTexts &texts, const CTrayProjectStore &store)
 {
-    QString text = texts.Text(TrayTexts::Project) + QStringLiteral(" :");
+    QString text = texts.Text(TrayTexts::Project) + QStringLiteral("\u00A0:");
     if (task.IdProjet != -1)
         text += u' ' + store.GetProjectName(task.IdProjet, texts);
-    text += u'\n' + texts.Text(TrayTexts::Activity) + QStringLiteral(" :");
+    text += u'\n' + texts.Text(TrayTexts::Activity) + QStringLiteral("\u00A0:");
     if (task.IdActivite != -1)
         text += u' ' + store.GetActivityName(task.IdActivite, texts);
     return text;
@@ -30,10 +32,10 @@ QString projectAndActivity(const tTacheFull &task, const TrayTexts &texts, const
 QString times(const tTacheFull &task, qint64 now, const TrayTexts &texts)
 {
     const qint64 end = task.IsRunning() ? now : task.Fin;
-    return texts.Text(TrayTexts::Start) + QStringLiteral(" : ") + texts.DateText(task.Debut, false, true) + u'\n'
-        + texts.Text(TrayTexts::End) + QStringLiteral(" : ")
+    return texts.Text(TrayTexts::Start) + QStringLiteral("\u00A0: ") + texts.DateText(task.Debut, false, true) + u'\n'
+        + texts.Text(TrayTexts::End) + QStringLiteral("\u00A0: ")
         + (task.IsRunning() ? texts.Text(TrayTexts::Running) : texts.DateText(task.Fin, false, true)) + u'\n'
-        + texts.Text(TrayTexts::Duration) + QStringLiteral(" : ") + texts.DurationText(end - task.Debut);
+        + texts.Text(TrayTexts::Duration) + QStringLiteral("\u00A0: ") + texts.DurationText(end - task.Debut);
 }
 
 } // namespace
@@ -88,7 +90,7 @@ QString CTrayToolTip::BuildDaySummary(size_t count, const QString &todayTotal, c
     if (count == 0)
         return text(178);
     QString summary = count == 1 ? text(179) : QString(text(180)).replace(QStringLiteral("%d"), QString::number(count));
-    return summary + u'\n' + texts.Text(TrayTexts::Duration) + QStringLiteral(" : ") + todayTotal;
+    return summary + u'\n' + texts.Text(TrayTexts::Duration) + QStringLiteral("\u00A0: ") + todayTotal;
 }
 
 tToolTipContent CTrayToolTip::EntryContent(const tTacheFull &task, qint64 now, const TrayTexts &texts,

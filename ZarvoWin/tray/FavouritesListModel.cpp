@@ -238,10 +238,11 @@ QString FavouritesListModel::HoverText(int row, const CTrayProjectStore &store, 
         if (!store.Store().GetHistoryEntry(item.Id, item.IdProject, item.IdActivite, rate))
             return QString();
     }
-    QString text = texts.Text(TrayTexts::Project) + QStringLiteral(" : ")
+    // A no-break space before each French colon, as in every tip.
+    QString text = texts.Text(TrayTexts::Project) + QStringLiteral("\u00A0: ")
         + store.GetProjectName(item.IdProject, texts) + u'\n' + texts.Text(TrayTexts::Activity)
-        + QStringLiteral(" : ") + store.GetActivityName(item.IdActivite, texts);
+        + QStringLiteral("\u00A0: ") + store.GetActivityName(item.IdActivite, texts);
     if (!item.Text.isEmpty())
-        text += u'\n' + texts.Text(TrayTexts::Title) + QStringLiteral(" : ") + item.Text;
+        text += u'\n' + texts.Text(TrayTexts::Title) + QStringLiteral("\u00A0: ") + item.Text;
     return text + QStringLiteral("\n\n") + texts.Text(TrayTexts::ClickToResume);
 }

@@ -88,22 +88,22 @@ TEST_F(ProjectToolTipTest, CompletedNodes)
     EXPECT_EQ(description(1), QStringLiteral("\nTerminée"));
     EXPECT_EQ(description(2), QStringLiteral("\nTerminée"));
     EXPECT_EQ(description(3),
-              QStringLiteral("Terminée\nDébut : ") + date(first) + QStringLiteral("\nFin : ") + date(last));
+              QStringLiteral("Terminée\nDébut\u00A0: ") + date(first) + QStringLiteral("\nFin\u00A0: ") + date(last));
     EXPECT_EQ(description(4),
-              QStringLiteral("Terminée\nDébut : ") + date(first) + QStringLiteral("\nFin : ") + date(last));
+              QStringLiteral("Terminée\nDébut\u00A0: ") + date(first) + QStringLiteral("\nFin\u00A0: ") + date(last));
 
     // A start without an end: no "Fin :" line.
     store.GetNode(2)->m_computedStart = first;
-    EXPECT_EQ(description(2), QStringLiteral("Terminée\nDébut : ") + date(first));
+    EXPECT_EQ(description(2), QStringLiteral("Terminée\nDébut\u00A0: ") + date(first));
 
     // A task running anywhere below a completed parent.
     store.Context().runningFlag = 1;
     store.Context().runningProject = 5;
     store.Context().runningActivity = -2;
     EXPECT_EQ(description(4),
-              QStringLiteral("Terminée\nDébut : ") + date(first) + QStringLiteral("\nFin : En cours…"));
+              QStringLiteral("Terminée\nDébut\u00A0: ") + date(first) + QStringLiteral("\nFin\u00A0: En cours…"));
     store.Context().runningProject = 1;
-    EXPECT_EQ(description(1), QStringLiteral("Terminée\nFin : En cours…"));
+    EXPECT_EQ(description(1), QStringLiteral("Terminée\nFin\u00A0: En cours…"));
 
     EXPECT_EQ(ProjectToolTipContent(*store.GetNode(5)).title, QStringLiteral("Parent / Enfant"));
 }
@@ -119,11 +119,11 @@ TEST_F(ProjectToolTipTest, InactiveAndOpenNodes)
     add(4, QStringLiteral("Rien"), -1);
 
     EXPECT_EQ(description(1), QStringLiteral("Tâche inactive"));
-    EXPECT_EQ(description(2), QStringLiteral("Tâche inactive\n\nPremière tâche le : ") + date(first));
+    EXPECT_EQ(description(2), QStringLiteral("Tâche inactive\n\nPremière tâche le\u00A0: ") + date(first));
     EXPECT_EQ(description(3),
-              QStringLiteral("Début : En cours…\n\nPremière tâche le : ") + date(first));
+              QStringLiteral("Début\u00A0: En cours…\n\nPremière tâche le\u00A0: ") + date(first));
     // Nothing known: "Début :" and its blank, as the tooltip has always shown.
-    EXPECT_EQ(description(4), QStringLiteral("Début : "));
+    EXPECT_EQ(description(4), QStringLiteral("Début\u00A0: "));
 }
 
 // A planned node that can start now starts "as early as possible"; its
@@ -145,11 +145,11 @@ TEST_F(ProjectToolTipTest, ForecastDates)
     EXPECT_EQ(store.ForecastFrom(), now);
     const CProject *planned = store.GetNode(1);
     ASSERT_EQ(planned->m_computedStart, now);
-    EXPECT_EQ(description(1), QStringLiteral("Début : Le plus tôt possible\nFin estimée : ")
-                                  + date(planned->m_computedEnd) + QStringLiteral("\nFin prévue : ") + date(due));
+    EXPECT_EQ(description(1), QStringLiteral("Début\u00A0: Le plus tôt possible\nFin estimée\u00A0: ")
+                                  + date(planned->m_computedEnd) + QStringLiteral("\nFin prévue\u00A0: ") + date(due));
     const CProject *later = store.GetNode(2);
-    EXPECT_EQ(description(2), QStringLiteral("Début : ") + date(later->m_computedStart)
-                                  + QStringLiteral("\nFin estimée : ") + date(later->m_computedEnd));
+    EXPECT_EQ(description(2), QStringLiteral("Début\u00A0: ") + date(later->m_computedStart)
+                                  + QStringLiteral("\nFin estimée\u00A0: ") + date(later->m_computedEnd));
 }
 
 // 0 by default; late 1, or 3 once its alert date has passed; 2 for an

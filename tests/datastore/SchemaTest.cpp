@@ -422,7 +422,7 @@ TEST_F(SchemaTest, AFailingUpgradeChangesNothingAndKeepsTheCopy)
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_EQ(result.code, SQLITE_ERROR);
     EXPECT_EQ(result.TextId(), 618);
-    EXPECT_TRUE(result.Text().endsWith(QStringLiteral("Erreur n° : 1")));
+    EXPECT_TRUE(result.Text().endsWith(QStringLiteral("Erreur n°\u00A0: 1")));
     EXPECT_EQ(result.DeferredNotice(), QStringLiteral("Error : 1"));
     EXPECT_EQ(CBdD::tUpgradeResult::FromDeferredNotice(result.DeferredNotice()).Text(), result.Text());
     EXPECT_TRUE(QFileInfo::exists(result.copyPath));
@@ -502,7 +502,7 @@ TEST_F(SchemaTest, FutureVersionAndLockedFileAreLeftUntouched)
         EXPECT_EQ(result.oldVersion, 3);
         EXPECT_EQ(result.TextId(), CBdD::TextTooNew);
         const QString text = QStringLiteral(
-            "Cette base de données a été enregistrée par une version plus récente de Zarvo (version 3 de la base) : "
+            "Cette base de données a été enregistrée par une version plus récente de Zarvo (version 3 de la base)\u00A0: "
             "elle n'a pas été ouverte et n'a pas été modifiée.\nVeuillez installer la dernière version de Zarvo "
             "pour l'utiliser.");
         EXPECT_EQ(result.Text(), text);

@@ -319,7 +319,7 @@ TEST_F(WorkingCalendar, IsoWeeksAroundTheNewYear)
         EXPECT_EQ(config.GetWeekNumber(c.date), c.week) << c.date.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(config.IsWeekStart(c.date), c.start) << c.date.toString(Qt::ISODate).toStdString();
     }
-    EXPECT_EQ(config.FormatWeekNumber(QDate(2027, 1, 1), false), u"Sem. : 53");
+    EXPECT_EQ(config.FormatWeekNumber(QDate(2027, 1, 1), false), u"Sem.\u00A0: 53");
     EXPECT_EQ(config.FormatWeekNumber(QDate(2027, 1, 4), true), u"(S 1)");
     EXPECT_EQ(config.GetWeekNumber(QDate()), 0);
 }

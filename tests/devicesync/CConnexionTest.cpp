@@ -149,7 +149,7 @@ TEST_F(CConnexionTest, PlugAssociateReviewAndSynchronise)
     for (const auto &[pane, path] : {std::pair{dialog.LocalPane(), local}, std::pair{dialog.DevicePane(), deviceDb}}) {
         const qint64 size = QFileInfo(path).size();
         ASSERT_GE(size, 1000);
-        EXPECT_EQ(pane->Line(2), QStringLiteral("Taille : %1 octets").arg(french.toString(size)));
+        EXPECT_EQ(pane->Line(2), QStringLiteral("Taille\u00A0: %1 octets").arg(french.toString(size)));
         EXPECT_TRUE(pane->Line(2).contains(french.groupSeparator())) << pane->Line(2).toStdString();
     }
     EXPECT_TRUE(shown(dialog, CConnexion::UserText));
@@ -534,7 +534,7 @@ TEST_F(CConnexionTest, ADeviceFolderMadeEmptyThenFilledIsFoundWithoutARename)
     const QByteArray database = TestFolders::readFile(made);
     ASSERT_GE(database.size(), 8192);
     const QLocale french(QLocale::French, QLocale::France);
-    const QString wholeSize = QStringLiteral("Taille : %1 octets").arg(french.toString(qint64(database.size())));
+    const QString wholeSize = QStringLiteral("Taille\u00A0: %1 octets").arg(french.toString(qint64(database.size())));
 
     CConnexion dialog(users, nullptr, hooks, root);
     dialog.show();

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,41 @@ TEST(LanguageFilesTool, TheProgramsFrenchMatchesItsSources)
         EXPECT_EQ(std::size_t(db.Query(u"select count(*) from StringTable")->GetIntAt(0, 0)), tables.stringCount);
         EXPECT_EQ(std::size_t(db.Query(u"select count(*) from Menu")->GetIntAt(0, 0)), tables.menuCount);
         EXPECT_EQ(std::size_t(db.Query(u"select count(*) from Dialog")->GetIntAt(0, 0)), tables.dialogCount);
+    }
+}
+
+// French sets a blank before "?", "!", ":" and ";". In the texts it is a
+// no-break space (U+00A0), so that a text that wraps never starts a line
+// with the mark: every row of both sources, which the databases and the
+// compiled-in tables hold as they are. Only a blank followed by one of the
+// marks counts: a time, an address or a format has none.
+TEST(LanguageFilesTool, NoFrenchTextBreaksBeforeItsDoublePunctuation)
+{
+    static const QRegularExpression breakable(QStringLiteral(" [?!:;]"));
+    struct Case
+    {
+        const char16_t *text;
+        bool breakable;
+    };
+    const Case rule[] = {
+        {u"Voulez-vous continuer ?", true},       {u"Voulez-vous continuer\u00A0?", false},
+        {u"Attention ! Fin : %s ; suite", true},  {u"Fin\u00A0: 10:00\u00A0; http://zarvo.fr", false},
+        {u"%s:%d", false},                        {u"Début :", true},
+    };
+    for (const Case &c : rule)
+        EXPECT_EQ(QString::fromUtf16(c.text).contains(breakable), c.breakable)
+            << QString::fromUtf16(c.text).toStdString();
+
+    for (const char *file : {ZARVO_RES_DIR "/Fra/ZarvoFra.txt", ZARVO_RES_DIR "/Fra/ZarvoTrayFra.txt"}) {
+        SCOPED_TRACE(file);
+        TextSource source;
+        ASSERT_TRUE(source.Read(QString::fromUtf8(file)));
+        QStringList breaking;
+        for (const TextSource::Row &row : source.Rows()) {
+            if (row.table != TextSource::Table::Infos && row.text.contains(breakable))
+                breaking << QStringLiteral("line %1: %2").arg(row.line).arg(row.text);
+        }
+        EXPECT_TRUE(breaking.isEmpty()) << breaking.join(u'\n').toStdString();
     }
 }
 

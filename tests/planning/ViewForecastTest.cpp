@@ -10,13 +10,18 @@
 #include "ForecastSettings.h"
 #include "ForecastViewRules.h"
 #include "Formatter.h"
+#include "MessageBoxParams.h"
+#include "RichMessageBoxDialog.h"
 #include "Texts.h"
 #include "WidgetIds.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QTextLayout>
 #include <array>
+#include <vector>
 #include <functional>
 
 namespace {
@@ -276,6 +281,35 @@ TEST_F(ViewForecastTest, ASortedGridAsksBeforeAMove)
     view->DropAt(project(b), false, at(rowOf(a1), false, true));
     ASSERT_EQ(boxes.AskedBoxes().size(), 1u);
     EXPECT_EQ(boxes.AskedBoxes()[0].text, Platform::Texts::get(630));
+    // The question as its box shows it: the "?" ends its line at every width
+    // the text may wrap at, never alone at the start of the last one.
+    {
+        const MessageBoxAnswers::Asked &asked = boxes.AskedBoxes()[0];
+        EXPECT_FALSE(asked.text.contains(QStringLiteral(" ?"))) << asked.text.toStdString();
+        RichMessageBoxDialog box(view.get(), asked.type, asked.text, asked.caption, MessageBoxParams());
+        box.show();
+        const QLabel *label = box.findChild<QLabel *>(QStringLiteral("1001"));
+        ASSERT_NE(label, nullptr);
+        ASSERT_EQ(label->text(), asked.text);
+        // Its lines as the label breaks them.
+        const QString text = QString(label->text()).replace(u'\n', QChar(QChar::LineSeparator));
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WordWrap);
+        std::vector<int> markFirst; // the widths where a line starts with the "?"
+        for (int width = 120; width <= label->width(); ++width) {
+            QTextLayout layout(text, label->font());
+            layout.setTextOption(wrap);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                if (text.mid(line.textStart(), line.textLength()).trimmed().startsWith(u'?'))
+                    markFirst.push_back(width);
+            }
+            layout.endLayout();
+        }
+        EXPECT_TRUE(markFirst.empty()) << "a line starts with the \"?\" at " << markFirst.size()
+                                       << " widths, the first " << (markFirst.empty() ? 0 : markFirst.front()) << " px";
+    }
     EXPECT_EQ(node(b)->GetParent(), store.GetRoot());
     EXPECT_EQ(view->Grid()->Model().SortId(), 0);
     // Yes: the store's order first, then the move.

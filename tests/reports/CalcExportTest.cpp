@@ -105,7 +105,7 @@ TEST_F(CalcExportTest, AnOpenerThatFailsOrAFolderThatCannotBeWrittenAreTold)
     EXPECT_EQ(QFileInfo(opened[0]).absolutePath(), ReportCalcExport::SheetFolder());
     EXPECT_EQ(boxes.AskedBoxes()[0].text,
               QStringLiteral("Aucun tableur n'a pu ouvrir le rapport exporté.\n\nIl a été enregistré dans le fichier "
-                             "« Bilan d'équipe.xls » du dossier :\n%1\n\nVous pouvez l'ouvrir depuis ce dossier avec "
+                             "« Bilan d'équipe.xls » du dossier\u00A0:\n%1\n\nVous pouvez l'ouvrir depuis ce dossier avec "
                              "un tableur.")
                   .arg(folder));
     EXPECT_TRUE(folder.startsWith(QDir::toNativeSeparators(QDir::homePath())));

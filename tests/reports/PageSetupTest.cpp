@@ -211,14 +211,14 @@ TEST(ReportMarginsTest, TheMarginTooLargeIsNamed)
     }
     const int margins[4] = {1000, 100, 1000, 100};
     EXPECT_EQ(Message(Check(2100, 2970, margins, 500), u','),
-              QStringLiteral("La marge de gauche est trop grande : avec la marge de droite, elle ne laisse au rapport "
+              QStringLiteral("La marge de gauche est trop grande\u00A0: avec la marge de droite, elle ne laisse au rapport "
                              "que 1,00 cm sur les 21,00 cm de largeur du papier, alors qu'il lui faut au moins "
                              "2,00 cm.\n\nVeuillez la réduire."));
     const int low[4] = {100, 100, 100, 2600};
     EXPECT_TRUE(Message(Check(2100, 2970, low, 500), u',')
-                    .startsWith(QStringLiteral("La marge du bas est trop grande : avec la marge du haut, elle ne laisse "
-                                               "au rapport que 2,70 cm sur les 29,70 cm de hauteur du papier, alors "
-                                               "qu'il lui faut au moins 5,00 cm")));
+                    .startsWith(QStringLiteral("La marge du bas est trop grande\u00A0: avec la marge du haut, "
+                                               "elle ne laisse au rapport que 2,70 cm sur les 29,70 cm de hauteur "
+                                               "du papier, alors qu'il lui faut au moins 5,00 cm")));
 }
 
 // OK with margins that leave the report no room is refused: the user is

@@ -406,7 +406,7 @@ TEST_F(ReportExtractionTest, TheListsFilterTheLinesAndTextsComeWithDetailOnly)
     definition.Activites = QStringLiteral("(7, 8)");
     RecordingSink sink;
     EXPECT_EQ(build(sink), (QStringList{"1 01/03 08:00:00-01/03 09:00:00 p1 a7", "3 01/03 12:00:00-01/03 13:00:00 p1 a8"}));
-    EXPECT_EQ(sink.calls, (QStringList{"columns", "total Total : 1"}));
+    EXPECT_EQ(sink.calls, (QStringList{"columns", "total Total\u00A0: 1"}));
     EXPECT_EQ(sink.entries[0].Title, QStringLiteral("l'un"));
     definition.Detail = false;
     RecordingSink summary;
@@ -477,7 +477,7 @@ TEST_F(ReportExtractionTest, CrossTableColumnsFollowTheColumnGrouping)
         definition.Grp = c.levels;
         RecordingSink sink;
         EXPECT_EQ(build(sink), c.lines) << c.column;
-        EXPECT_EQ(sink.calls, (QStringList{c.columns, "total Total : 0"})) << c.column;
+        EXPECT_EQ(sink.calls, (QStringList{c.columns, "total Total\u00A0: 0"})) << c.column;
     }
 }
 
@@ -487,7 +487,7 @@ TEST_F(ReportExtractionTest, ACrossTableOverNoEntriesHasTheLabelAndTotalColumnsO
     definition.Grp_Col = 1;
     RecordingSink sink;
     EXPECT_EQ(build(sink), QStringList());
-    EXPECT_EQ(sink.calls, (QStringList{"cross 37: 38:", "total Total : 0"}));
+    EXPECT_EQ(sink.calls, (QStringList{"cross 37: 38:", "total Total\u00A0: 0"}));
 }
 
 TEST_F(ReportExtractionTest, ACancelStopsEarlyAndRemovesTheFile)

@@ -1061,7 +1061,7 @@ TEST_F(ReportPrintTest, APdfThatCannotBeWrittenNamesItsFile)
         EXPECT_EQ(proposed, target);
         ASSERT_EQ(boxes.AskedBoxes().size(), 1u);
         const QString message = boxes.AskedBoxes()[0].text;
-        EXPECT_TRUE(message.startsWith(QStringLiteral("Le fichier « %1 » n'a pas pu être écrit :\n").arg(target)))
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Le fichier « %1 » n'a pas pu être écrit\u00A0:\n").arg(target)))
             << qPrintable(message);
         EXPECT_TRUE(message.endsWith(QStringLiteral("\n\nLe rapport n'a pas été imprimé."))) << qPrintable(message);
         EXPECT_NE(message, Platform::Texts::get(677));
@@ -1148,7 +1148,7 @@ TEST_F(ReportPrintTest, AFullDiskAtThePdfsLastWriteKeepsTheFileThere)
     EXPECT_EQ(answers.Asked(), 3);
     ASSERT_EQ(boxes.AskedBoxes().size(), 1u);
     const QString message = boxes.AskedBoxes()[0].text;
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Le fichier « %1 » n'a pas pu être écrit :\n").arg(pdf)))
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Le fichier « %1 » n'a pas pu être écrit\u00A0:\n").arg(pdf)))
         << qPrintable(message);
     EXPECT_TRUE(message.endsWith(QStringLiteral("\n\nLe rapport n'a pas été imprimé."))) << qPrintable(message);
     EXPECT_GT(message.section(u'\n', 1, 1).trimmed().size(), 3) << "the cause: " << qPrintable(message);

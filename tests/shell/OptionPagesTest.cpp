@@ -115,7 +115,7 @@ TEST_F(OptionPagesTest, FormatsAreStoredAndAnnouncedOnlyWhenOneChanged)
     auto *duration = control<QComboBox>(&page, COptFormat::DurationCombo);
     auto *date = control<QComboBox>(&page, COptFormat::DateCombo);
     EXPECT_EQ(duration->count(), 3);
-    EXPECT_EQ(control<QLabel>(&page, COptFormat::DurationExample)->text(), QStringLiteral("Exemple : 2:42"));
+    EXPECT_EQ(control<QLabel>(&page, COptFormat::DurationExample)->text(), QStringLiteral("Exemple\u00A0: 2:42"));
     EXPECT_EQ(date->currentIndex(), 1); // long dates by default
 
     // OK without a change writes nothing and tells nobody.
@@ -134,7 +134,7 @@ TEST_F(OptionPagesTest, FormatsAreStoredAndAnnouncedOnlyWhenOneChanged)
     QTest::keyClick(date2, Qt::Key_Up);
     EXPECT_EQ(date2->currentIndex(), 0);
     EXPECT_EQ(control<QLabel>(&again, COptFormat::DateExample)->text(),
-              QStringLiteral("Exemple : ") + config.FormatDate(Platform::Clock::now(), false));
+              QStringLiteral("Exemple\u00A0: ") + config.FormatDate(Platform::Clock::now(), false));
     QTest::mouseClick(second.OkButton(), Qt::LeftButton);
     EXPECT_EQ(posted, std::vector<int>{4});
     EXPECT_EQ(stored(u"Format", u"Date"), 0);
@@ -157,7 +157,7 @@ TEST_F(OptionPagesTest, ADurationTextWithoutItsPatternOffersNoEntryAndTheOthersK
     EXPECT_EQ(duration->itemData(1).toInt(), 2);
     duration->setFocus();
     QTest::keyClick(duration, Qt::Key_Down);
-    EXPECT_EQ(control<QLabel>(&page, COptFormat::DurationExample)->text(), QStringLiteral("Exemple : 2 h 42 min"));
+    EXPECT_EQ(control<QLabel>(&page, COptFormat::DurationExample)->text(), QStringLiteral("Exemple\u00A0: 2 h 42 min"));
     ok();
     EXPECT_EQ(config.durationCode, 2);
     EXPECT_EQ(config.durationPattern, QStringLiteral("%1!d! h %2!02d! min"));

@@ -27,7 +27,7 @@ inline std::vector<RefusedUserName> RefusedUserNames()
     std::vector<RefusedUserName> names = {
         // It was turned into "MarieDupont" and "..Paul", a hidden folder.
         {QStringLiteral("Marie/Dupont"),
-         QStringLiteral("Le nom de l'utilisateur ne peut pas contenir le caractère « / » : c'est aussi le nom "
+         QStringLiteral("Le nom de l'utilisateur ne peut pas contenir le caractère « / »\u00A0: c'est aussi le nom "
                         "de son répertoire.")},
         {QStringLiteral("../Paul"), leadingDot},
         {QStringLiteral("."), leadingDot},

@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 #include <functional>
 
@@ -126,7 +127,8 @@ TEST_F(UsersDialogsTest, OpensOnTheCurrentUserWithItsDatabaseFacts)
     openUsers();
     EXPECT_EQ(listed(), QStringList({QStringLiteral("Anne"), QStringLiteral("Bruno")}));
     EXPECT_EQ(users->SelectedUserId(), anne);
-    const QString info = users->InformationControl()->toPlainText();
+    // As shown: the plain text would give the no-break spaces as blanks.
+    const QString info = users->InformationControl()->document()->toRawText();
     EXPECT_TRUE(info.contains(Platform::Formatter::sprintf(Platform::Texts::get(580), {1}))) << info.toStdString();
     EXPECT_TRUE(info.contains(Platform::Texts::get(438).trimmed())) << info.toStdString();
     for (int id : {CDlgUsers::ModifyButton, CDlgUsers::DeleteButton, CDlgUsers::SelectButton, CDlgUsers::CopyButton})

@@ -61,18 +61,18 @@ TEST_F(UsersPaneTest, DatabaseLinesReadTheStampsAndNeverMakeADatabase)
         QString backup, network, modif;
         QString first, modified;
     };
-    const QString synchronised = QStringLiteral("Synchronisée le : ");
-    const QString changed = QStringLiteral("Modifiée le : ");
+    const QString synchronised = QStringLiteral("Synchronisée le\u00A0: ");
+    const QString changed = QStringLiteral("Modifiée le\u00A0: ");
     const Case cases[] = {
         {"backup stamp", QString::number(backup), QString(), QString::number(modif), synchronised + dateTime(backup),
          changed + dateTime(modif)},
         {"the later network update", QString::number(backup), QString::number(network), QString(),
          synchronised + dateTime(network), changed},
         {"never synchronised: the file's creation", QString(), QString(), QString::number(modif),
-         QStringLiteral("Créé le : ") + dateTime(CViewUsers::FileCreationTime(databaseOf(QStringLiteral("Anne")))),
+         QStringLiteral("Créé le\u00A0: ") + dateTime(CViewUsers::FileCreationTime(databaseOf(QStringLiteral("Anne")))),
          changed + dateTime(modif)},
         {"a zero stamp is none", QStringLiteral("0"), QString(), QStringLiteral("0"),
-         QStringLiteral("Créé le : ") + dateTime(CViewUsers::FileCreationTime(databaseOf(QStringLiteral("Anne")))),
+         QStringLiteral("Créé le\u00A0: ") + dateTime(CViewUsers::FileCreationTime(databaseOf(QStringLiteral("Anne")))),
          changed},
     };
     for (const Case &c : cases) {
@@ -190,7 +190,7 @@ TEST_F(UsersPaneTest, TheButtonRunsTheManageCommandAndTheTextsAndMarginsHold)
     EXPECT_EQ(shot.pixel(body->width() - 1, body->height() / 2), shadow);
 
     view->ShowLastModified(1765200000);
-    EXPECT_EQ(view->ModifiedLineLabel()->text(), QStringLiteral("Modifiée le : ") + dateTime(1765200000));
+    EXPECT_EQ(view->ModifiedLineLabel()->text(), QStringLiteral("Modifiée le\u00A0: ") + dateTime(1765200000));
 }
 
 TEST_F(UsersPaneTest, InTheProgramThePaneFollowsTheUsersAndItsButtonManagesThem)
@@ -223,5 +223,5 @@ TEST_F(UsersPaneTest, InTheProgramThePaneFollowsTheUsersAndItsButtonManagesThem)
     QTest::mouseClick(view->ManageButtonWidget(), Qt::LeftButton);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(comboState(view->Combo()), QStringLiteral("Anne,Bruno,Chloé|Chloé"));
-    EXPECT_TRUE(view->FirstLineLabel()->text().startsWith(QStringLiteral("Créé le : ")));
+    EXPECT_TRUE(view->FirstLineLabel()->text().startsWith(QStringLiteral("Créé le\u00A0: ")));
 }

@@ -226,7 +226,7 @@ TEST_F(CDlgTaskTest, DeleteModeShowsTheEntryReadOnlyAndDeletes)
     CDlgTask dialog(CDlgTask::DeleteMode, &entry);
     EXPECT_TRUE(shown(dialog, CDlgTask::IdQuestionText));
     EXPECT_EQ(control<QLabel>(dialog, CDlgTask::IdQuestionText)->text(),
-              QStringLiteral("Voulez-vous vraiment supprimer cette tâche ?"));
+              QStringLiteral("Voulez-vous vraiment supprimer cette tâche\u00A0?"));
     for (int id : {CDlgTask::IdProject, CDlgTask::IdActivity, CDlgTask::IdRate, CDlgTask::IdAddProject,
                    CDlgTask::IdOk, CDlgTask::IdStartDate, CDlgTask::IdStartTime, CDlgTask::IdGiveEnd,
                    CDlgTask::IdRunningText, CDlgTask::IdNoRecordWarning, CDlgTask::IdStartNow})
@@ -491,10 +491,11 @@ TEST_F(CDlgTaskTest, AnEntryChangedWhileTheDialogIsOpenIsNotWrittenOverInSilence
         // The titles differ: each version names its records and title.
         EXPECT_EQ(asked.text,
                   QStringLiteral("Cette tâche a été modifiée entre-temps, par le lanceur rapide ou par une autre "
-                                 "fenêtre de Zarvo.\n\nTâche enregistrée : %1 - %2, Chantier / Rapport\nVotre tâche : "
-                                 "%1 - En cours…, Chantier / Rapport final\n\n« Garder l'enregistrée » abandonne "
-                                 "aussi toutes les modifications faites dans cette fenêtre (dates, projet, activité, "
-                                 "taux horaire, titre, notes, facturation).\n\nQuelle version voulez-vous garder ?")
+                                 "fenêtre de Zarvo.\n\nTâche enregistrée\u00A0: %1 - %2, Chantier / Rapport\n"
+                                 "Votre tâche\u00A0: %1 - En cours…, Chantier / Rapport final\n\n« Garder "
+                                 "l'enregistrée » abandonne aussi toutes les modifications faites dans cette fenêtre "
+                                 "(dates, projet, activité, taux horaire, titre, notes, facturation).\n\nQuelle "
+                                 "version voulez-vous garder\u00A0?")
                       .arg(EntryDateTimeText(start), EntryDateTimeText(paused)));
         ASSERT_EQ(asked.buttons.size(), 3u);
         EXPECT_EQ(asked.buttons[0].caption, QStringLiteral("Garder l'enregistrée"));
@@ -664,9 +665,9 @@ TEST_F(CDlgTaskTest, AnyFieldChangedMeanwhileIsAskedAboutAndKeepingTheStoredOneL
         }
         ASSERT_EQ(boxes.AskedBoxes().size(), 1u);
         const QString &text = boxes.AskedBoxes()[0].text;
-        EXPECT_TRUE(text.contains(QStringLiteral("Tâche enregistrée : ") + c.storedLine + u'\n'))
+        EXPECT_TRUE(text.contains(QStringLiteral("Tâche enregistrée\u00A0: ") + c.storedLine + u'\n'))
             << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("Votre tâche : ") + c.mineLine + u'\n')) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Votre tâche\u00A0: ") + c.mineLine + u'\n')) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("« Garder l'enregistrée » abandonne aussi toutes les modifications "
                                                  "faites dans cette fenêtre")))
             << text.toStdString();

@@ -180,9 +180,11 @@ TEST_F(FavouriteEditorTest, AFavouriteChangedWhileTheDialogIsOpenIsNotWrittenOve
     ASSERT_EQ(boxes.AskedBoxes().size(), 1u);
     const MessageBoxAnswers::Asked &asked = boxes.AskedBoxes()[0];
     EXPECT_TRUE(asked.text.startsWith(QStringLiteral("Ce favori a été modifié entre-temps"))) << asked.text.toStdString();
-    EXPECT_TRUE(asked.text.contains(QStringLiteral("Favori enregistré : Client « Nord » / Réunion / Conseil / Sud\n")))
+    EXPECT_TRUE(
+        asked.text.contains(QStringLiteral("Favori enregistré\u00A0: Client « Nord » / Réunion / Conseil / Sud\n")))
         << asked.text.toStdString();
-    EXPECT_TRUE(asked.text.contains(QStringLiteral("Votre favori : Client « Nord » / Réunion / Conseil / Nord, soir\n")))
+    EXPECT_TRUE(
+        asked.text.contains(QStringLiteral("Votre favori\u00A0: Client « Nord » / Réunion / Conseil / Nord, soir\n")))
         << asked.text.toStdString();
     ASSERT_EQ(asked.buttons.size(), 3u);
     EXPECT_EQ(asked.buttons[0].caption, QStringLiteral("Garder l'enregistré"));

@@ -328,13 +328,14 @@ TEST_F(DrawnControlsTest, TaskDescriptions)
     } cases[] = {
         {"no entry", tTacheFull(), u"Aucune tâche"_s},
         {"running, with title and project", running,
-         u"Réunion & suivi\nProjet : Client\nActivité :\nDébut : 10/03/2026 17:00\nFin : En cours…\nDurée : 1:00\n\n"
-         "(Cliquez pour mettre en pause)"_s},
+         u"Réunion & suivi\nProjet\u00A0: Client\nActivité\u00A0:\nDébut\u00A0: 10/03/2026 17:00\n"
+         "Fin\u00A0: En cours…\nDurée\u00A0: 1:00\n\n(Cliquez pour mettre en pause)"_s},
         {"ended", ended,
-         u"Projet :\nActivité :\nDébut : 10/03/2026 16:00\nFin : 10/03/2026 17:00\nDurée : 1:00\n\n(Cliquez pour "
-         "reprendre maintenant)"_s},
+         u"Projet\u00A0:\nActivité\u00A0:\nDébut\u00A0: 10/03/2026 16:00\nFin\u00A0: 10/03/2026 17:00\n"
+         "Durée\u00A0: 1:00\n\n(Cliquez pour reprendre maintenant)"_s},
         {"started this second: no hint", entry(now, 0),
-         u"Projet :\nActivité :\nDébut : 10/03/2026 18:00\nFin : En cours…\nDurée : 0:00"_s},
+         u"Projet\u00A0:\nActivité\u00A0:\nDébut\u00A0: 10/03/2026 18:00\nFin\u00A0: En cours…\n"
+         "Durée\u00A0: 0:00"_s},
         {"in the future", entry(now + 60, 0), lookup(120)},
         {"ending in the future", entry(at(17, 0), now + 60), lookup(120)},
     };
@@ -342,14 +343,14 @@ TEST_F(DrawnControlsTest, TaskDescriptions)
         EXPECT_EQ(CTrayToolTip::BuildTaskDescription(c.task, now, texts, store, text), c.expected) << c.name;
 
     EXPECT_EQ(CTrayToolTip::BuildDaySummary(0, u"0:00"_s, texts, text), u"Aucune tâche"_s);
-    EXPECT_EQ(CTrayToolTip::BuildDaySummary(1, u"1:00"_s, texts, text), u"1 tâche\nDurée : 1:00"_s);
-    EXPECT_EQ(CTrayToolTip::BuildDaySummary(12, u"7:30"_s, texts, text), u"12 tâches\nDurée : 7:30"_s);
+    EXPECT_EQ(CTrayToolTip::BuildDaySummary(1, u"1:00"_s, texts, text), u"1 tâche\nDurée\u00A0: 1:00"_s);
+    EXPECT_EQ(CTrayToolTip::BuildDaySummary(12, u"7:30"_s, texts, text), u"12 tâches\nDurée\u00A0: 7:30"_s);
 
     // A day-strip entry: names as the label, notes after the times.
     running.Notes = u"Compte rendu"_s;
     const tToolTipContent content = CTrayToolTip::EntryContent(running, now, texts, store);
-    EXPECT_EQ(content.title, u"Réunion & suivi\nProjet : Client\nActivité :"_s);
-    EXPECT_TRUE(content.description.endsWith(u"Durée : 1:00\n\nCompte rendu"_s)) << content.description.toStdString();
+    EXPECT_EQ(content.title, u"Réunion & suivi\nProjet\u00A0: Client\nActivité\u00A0:"_s);
+    EXPECT_TRUE(content.description.endsWith(u"Durée\u00A0: 1:00\n\nCompte rendu"_s)) << content.description.toStdString();
     // Command texts: description then label; a text without a line break
     // is a label alone.
     EXPECT_EQ(CTrayToolTip::CommandContent(u"Ferme.\nQuitter"_s).title, u"Quitter"_s);
@@ -432,7 +433,8 @@ TEST_F(DrawnControlsTest, TipsFitEveryScreenLineByLine)
         {"many short lines of notes", entryTip(32, QString(), notesStart + u"\nligne"_s.repeated(300)), notesStart},
         {"a title of 10 000 characters", entryTip(32, u"titre "_s.repeated(1700), notesStart), notesStart},
         {"the current entry's tip",
-         {u"Dernière tâche :"_s, CTrayToolTip::BuildTaskDescription(entry(at(17, 0), 0, 34), now, texts, store, text), 0},
+         {u"Dernière tâche\u00A0:"_s,
+          CTrayToolTip::BuildTaskDescription(entry(at(17, 0), 0, 34), now, texts, store, text), 0},
          QString()},
     };
     const QRect screens[] = {QRect(0, 0, 800, 600), QRect(0, 0, 533, 400), QRect(0, 0, 1280, 800),

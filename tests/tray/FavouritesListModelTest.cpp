@@ -216,10 +216,10 @@ TEST(FavouritesListModelTest, TheHoverTextNamesProjectActivityAndTitleAndNothing
     FavouritesListModel m = grouped({header("Client", 0, 32), entry("Réunion", 1, 5, 32, 7), entry("", 1, 6, 99)});
     EXPECT_EQ(m.HoverText(0, store, texts), QString());
     EXPECT_EQ(m.HoverText(1, store, texts),
-              QStringLiteral("Projet : Client & fils\nActivité : <Activité non définie>\nTitre : Réunion\n\n"
+              QStringLiteral("Projet\u00A0: Client & fils\nActivité\u00A0: <Activité non définie>\nTitre\u00A0: Réunion\n\n"
                              "(Cliquez pour reprendre maintenant)"));
     EXPECT_EQ(m.HoverText(2, store, texts),
-              QStringLiteral("Projet : <Projet non défini>\nActivité : <Activité non définie>\n\n"
+              QStringLiteral("Projet\u00A0: <Projet non défini>\nActivité\u00A0: <Activité non définie>\n\n"
                              "(Cliquez pour reprendre maintenant)"));
     EXPECT_EQ(m.HoverText(3, store, texts), QString());
 
@@ -227,7 +227,7 @@ TEST(FavouritesListModelTest, TheHoverTextNamesProjectActivityAndTitleAndNothing
     store.Store().AppendHistory(32, -1, -1);
     FavouritesListModel history;
     history.SetHistoryCount(2);
-    EXPECT_TRUE(history.HoverText(0, store, texts).startsWith(QStringLiteral("Projet : Client & fils\n")));
+    EXPECT_TRUE(history.HoverText(0, store, texts).startsWith(QStringLiteral("Projet\u00A0: Client & fils\n")));
     EXPECT_EQ(history.HoverText(1, store, texts), QString());
 }
 

@@ -209,7 +209,7 @@ TEST_F(TrayDialogsTest, OptionsTellWhenTheStartWithTheSessionCannotBeWrittenOrRe
         dialog.accept();
         ASSERT_EQ(answers.AskedBoxes().size(), 1u);
         EXPECT_EQ(answers.AskedBoxes()[0].text,
-                  QStringLiteral("Le démarrage avec la session n'a pas pu être enregistré : le fichier suivant n'a pas "
+                  QStringLiteral("Le démarrage avec la session n'a pas pu être enregistré\u00A0: le fichier suivant n'a pas "
                                  "pu être écrit.\n%1")
                       .arg(entry));
         EXPECT_EQ(answers.AskedBoxes()[0].caption, QStringLiteral("Erreur"));
@@ -390,9 +390,9 @@ TEST_F(TrayDialogsTest, TheInfosWindowKeepsItsPlaceAndComesBackAfterARestart)
     };
     QWidget *task = infos->Content()->TaskButton();
     EXPECT_EQ(WidgetIds::ControlId(task), CMyDesktopAlertWnd::TaskButtonId);
-    EXPECT_EQ(tipOf(task).title, QStringLiteral("Dernière tâche :"));
+    EXPECT_EQ(tipOf(task).title, QStringLiteral("Dernière tâche\u00A0:"));
     EXPECT_TRUE(tipOf(task).description.endsWith(QStringLiteral("(Cliquez pour mettre en pause)")));
-    EXPECT_EQ(tipOf(infos->Content()->TodayButton()).description, QStringLiteral("1 tâche\nDurée : 1:00"));
+    EXPECT_EQ(tipOf(infos->Content()->TodayButton()).description, QStringLiteral("1 tâche\nDurée\u00A0: 1:00"));
     infos->SetAlpha(128);
     EXPECT_NEAR(infos->windowOpacity(), 128 / 255.0, 0.01);
 
@@ -701,6 +701,6 @@ TEST_F(TrayDialogsTest, F1TheMenuAndTheHelpButtonsOpenTheTrayPagesAndAFailingBro
     window->Command(Help)->trigger();
     ASSERT_EQ(answers.AskedBoxes().size(), 1u);
     EXPECT_EQ(answers.AskedBoxes()[0].text,
-              QStringLiteral("La page d'aide n'a pas pu être ouverte dans le navigateur :\n%1")
+              QStringLiteral("La page d'aide n'a pas pu être ouverte dans le navigateur\u00A0:\n%1")
                   .arg(QDir::toNativeSeparators(helpFolder + HelpTopics::PageName(HelpTopics::TrayWindowTopic))));
 }

@@ -36,9 +36,9 @@ protected:
 TEST_F(TrayTextsTest, TheSharedTextsComeFromTheTraysOwnTexts)
 {
     EXPECT_EQ(texts.Text(TrayTexts::Project), QStringLiteral("Projet"));
-    EXPECT_EQ(texts.Text(TrayTexts::TitleRunning), QStringLiteral("%s : %s (en cours…)"));
+    EXPECT_EQ(texts.Text(TrayTexts::TitleRunning), QStringLiteral("%s\u00A0: %s (en cours…)"));
     EXPECT_EQ(texts.Text(TrayTexts::NoActivity), QStringLiteral("<Activité non définie>"));
-    EXPECT_EQ(texts.Text(TrayTexts::Rate), QStringLiteral("Taux :"));
+    EXPECT_EQ(texts.Text(TrayTexts::Rate), QStringLiteral("Taux\u00A0:"));
     EXPECT_EQ(texts.DurationPatternText(), QStringLiteral("%1!d!:%2!02d!"));
     EXPECT_EQ(TrayTexts().Text(TrayTexts::ClickToPause), QStringLiteral("(Cliquez pour mettre en pause)"));
 }

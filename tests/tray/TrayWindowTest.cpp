@@ -45,7 +45,7 @@ TEST_F(TrayWindowTest, StartsHiddenBehindItsIconWithTheDayInTheTitleAndTheSummar
     start();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(icon->shown);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Anne : 1:00 (en cours…)"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Anne\u00A0: 1:00 (en cours…)"));
     EXPECT_EQ(icon->tip, window->windowTitle());
     CViewResume *summary = window->Summary();
     EXPECT_EQ(summary->UserButton()->text(), QStringLiteral("Anne"));
@@ -69,7 +69,7 @@ TEST_F(TrayWindowTest, ChangesOfTheOtherProgramShowAtThePollAndANoticeReadsTheSa
         ASSERT_TRUE(main.StopTimeEntry(101, at(18, 0)));
     }
     window->OnPollTimer();
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Anne : 1:00"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Anne\u00A0: 1:00"));
     EXPECT_EQ(window->Summary()->TaskButton()->text(), QStringLiteral("..."));
     EXPECT_EQ(window->Summary()->CurrentPicture(), CViewResume::TaskPicture::Ended);
 
@@ -77,9 +77,9 @@ TEST_F(TrayWindowTest, ChangesOfTheOtherProgramShowAtThePollAndANoticeReadsTheSa
     // poll alone keeps the old day, the change notice reads it.
     put(102, at(18, 10), at(18, 20));
     window->OnPollTimer();
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Anne : 1:00"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Anne\u00A0: 1:00"));
     notice(1);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Anne : 1:10"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Anne\u00A0: 1:10"));
 }
 
 TEST_F(TrayWindowTest, AtMidnightThePollReadsTheNewDayAndARunningEntryCountsFromMidnight)
@@ -87,7 +87,7 @@ TEST_F(TrayWindowTest, AtMidnightThePollReadsTheNewDayAndARunningEntryCountsFrom
     now = at(23, 0);
     put(101, at(22, 0), 0);
     start();
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Anne : 1:00 (en cours…)"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Anne\u00A0: 1:00 (en cours…)"));
     now = at(0, 30, Today.addDays(1));
     EXPECT_TRUE(app->PollData()) << "the day changed, 'Modif' did not";
     EXPECT_EQ(app->TodayText(), QStringLiteral("0:30"));
@@ -212,7 +212,7 @@ TEST_F(TrayWindowTest, ATrayStartedWithoutAUserShowsTheFirstOneAtThePoll)
         window->OnPollTimer();
         EXPECT_FALSE(app->IsCompact()) << c.name;
         EXPECT_EQ(app->User().userName, QStringLiteral("Anne")) << c.name;
-        EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Anne : "))) << c.name;
+        EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Anne\u00A0: "))) << c.name;
         window = nullptr;
         app.reset();
         CAppData::Clear();
@@ -656,7 +656,7 @@ TEST_F(TrayWindowTest, TheWholeWindowAndItsWholeCaptionShowOnTheScreen)
             start(tray, {QStringLiteral("ZarvoTray"), QStringLiteral("-v")});
             QCoreApplication::processEvents();
             ASSERT_TRUE(window->isVisible()) << what;
-            ASSERT_TRUE(window->windowTitle().startsWith(name + QStringLiteral(" : ")));
+            ASSERT_TRUE(window->windowTitle().startsWith(name + QStringLiteral("\u00A0: ")));
             const QRect area = window->screen()->availableGeometry();
             EXPECT_TRUE(area.contains(window->frameGeometry())) << what;
             QFont bold = window->font();
@@ -708,7 +708,7 @@ TEST_F(TrayWindowTest, APollWithNothingChangedReadsOnlyModif)
             reads << s;
     ASSERT_EQ(reads.size(), 1) << reads.join(u'\n').toStdString();
     EXPECT_TRUE(reads[0].contains(QStringLiteral("Modif")));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Anne : 1:00 (en cours…)"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Anne\u00A0: 1:00 (en cours…)"));
 }
 
 namespace {
@@ -810,7 +810,7 @@ TEST_F(TrayWindowTest, TheListsHoverWithoutReadingTheDatabaseAndKeepTheirFoldsFo
     sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&installTrace));
     s_statements = nullptr;
     EXPECT_TRUE(statements.isEmpty()) << statements.join(u'\n').toStdString();
-    EXPECT_EQ(hover, QStringLiteral("Projet : Client\nActivité : <Activité non définie>\nTitre : Réunion\n\n"
+    EXPECT_EQ(hover, QStringLiteral("Projet\u00A0: Client\nActivité\u00A0: <Activité non définie>\nTitre\u00A0: Réunion\n\n"
                                     "(Cliquez pour reprendre maintenant)"));
     EXPECT_EQ(list->HoverRow(), 0);
     EXPECT_EQ(list->HoverText(), QString()) << "a header has no hover text";
@@ -898,9 +898,9 @@ TEST_F(TrayWindowTest, TheTaskButtonAndTheDayStripShowTheDayFromMemory)
     EXPECT_EQ(task->PaintedPicture(), CViewTask::Picture::Running);
     EXPECT_EQ(morning, 0);
     EXPECT_TRUE(tipShown);
-    EXPECT_EQ(dayTip.title, QStringLiteral("Projet : Client\nActivité :"));
-    EXPECT_TRUE(dayTip.description.startsWith(QStringLiteral("Début : "))) << dayTip.description.toStdString();
-    EXPECT_TRUE(dayTip.description.endsWith(QStringLiteral("Durée : 1:00")));
+    EXPECT_EQ(dayTip.title, QStringLiteral("Projet\u00A0: Client\nActivité\u00A0:"));
+    EXPECT_TRUE(dayTip.description.startsWith(QStringLiteral("Début\u00A0: "))) << dayTip.description.toStdString();
+    EXPECT_TRUE(dayTip.description.endsWith(QStringLiteral("Durée\u00A0: 1:00")));
     EXPECT_EQ(taskTip.title, QStringLiteral("Mettre la tâche en pause."));
     EXPECT_TRUE(taskTip.description.endsWith(QStringLiteral("(Cliquez pour mettre en pause)")));
 

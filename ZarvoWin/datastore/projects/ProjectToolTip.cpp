@@ -69,13 +69,14 @@ tToolTipContent ProjectToolTipContent(const CProject &node)
                     description += date(forecastStart);
             }
         }
+        // The colon is French: no line break before it where the tip wraps.
         const qint64 forecastEnd = node.GetForecastEnd();
         if (known(forecastEnd))
-            description += u'\n' + Platform::Texts::get(527) + QStringLiteral(" : ")
+            description += u'\n' + Platform::Texts::get(527) + QStringLiteral("\u00A0: ")
                 + date(forecastEnd);
         const qint64 fixedEnd = node.GetFixedEnd();
         if (known(fixedEnd))
-            description += u'\n' + Platform::Texts::get(304) + QStringLiteral(" : ")
+            description += u'\n' + Platform::Texts::get(304) + QStringLiteral("\u00A0: ")
                 + date(fixedEnd);
     }
     if (!node.IsCompleted() && known(first))
