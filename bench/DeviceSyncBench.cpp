@@ -518,7 +518,7 @@ bool runParts(const SyncFileStages::Setup &setup)
     {
         CBdD local(e.local, CBdD::ReadOnly);
         bool touched = false;
-        ok = local.ApplySynchronisation(e.copy, *setup.list, steps, touched);
+        ok = local.ApplySynchronisation(e.copy, *setup.list, steps, touched, false);
         ok = ok && SyncFileStages::ResolveOverlaps(e.copy, *setup.list, steps, setup.askOverlap);
         ok = ok && local.MergeFavoriteOrder(e.copy, steps) == CBdD::MergeOutcome::Done;
     }

@@ -153,7 +153,11 @@ SyncRun::Stages SyncFileStages::Make(Setup setup)
     if (shared->list && !shared->list->IsEmpty()) {
         stages.merge = [shared](SyncSteps &steps, bool &touched) {
             CBdD local(shared->localPath, CBdD::ReadOnly);
-            return local.IsOpen() && local.ApplySynchronisation(shared->copyPath, *shared->list, steps, touched);
+            // Not compacted here: the purge compacts the copy into a new file
+            // before anything reads it whole, and a second compaction of the
+            // whole file would only write every page once more.
+            return local.IsOpen()
+                   && local.ApplySynchronisation(shared->copyPath, *shared->list, steps, touched, false);
         };
         stages.overlaps = [shared](SyncSteps &steps) {
             return ResolveOverlaps(shared->copyPath, *shared->list, steps, shared->askOverlap);

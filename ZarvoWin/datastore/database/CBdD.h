@@ -622,7 +622,8 @@ public:
     // the local rows on this object's connection: in one transaction on a
     // connection of its own to the copy, committed (and checked) only when
     // every row and statement of this merge succeeded and the user did not
-    // cancel, then the copy is compacted. A decision to take the local row
+    // cancel, then the copy is compacted (unless `compact` is false: a run
+    // whose purge compacts the copy anyway). A decision to take the local row
     // writes it over the copy's, marked synchronised (Origine_Modif 0); to
     // delete removes the copy's row; to take the device's leaves the copy as
     // it is. A plan is replaced or deleted with every row of its node in the
@@ -637,7 +638,7 @@ public:
     // for an empty list (the copy is then not even opened), a copy that
     // cannot be opened or holds code of its own, a failure or a cancel.
     bool ApplySynchronisation(const QString &devicePath, const SyncReviewList &list, SyncSteps &steps,
-                              bool &timeEntriesTouched);
+                              bool &timeEntriesTouched, bool compact = true);
 
     enum class MergeOutcome { Done, Failed, Cancelled };
     // Gives each favourite of the device copy the local order (the time it

@@ -311,7 +311,7 @@ private:
 } // namespace
 
 bool CBdD::ApplySynchronisation(const QString &devicePath, const SyncReviewList &list, SyncSteps &steps,
-                                bool &timeEntriesTouched)
+                                bool &timeEntriesTouched, bool compact)
 {
     timeEntriesTouched = false;
     if (list.IsEmpty() || !IsOpen())
@@ -327,7 +327,7 @@ bool CBdD::ApplySynchronisation(const QString &devicePath, const SyncReviewList 
     ok = ok && m_connection->GetLastCode() == 0 && copy.GetLastCode() == 0 && CommitWithRetry(copy);
     if (!ok)
         copy.RollbackAfterFailure();
-    else
+    else if (compact)
         ok = copy.Execute(u"VACUUM") == 0;
     if (m_connection->GetLastCode() == 0)
         m_connection->SetLastCode(kept);
