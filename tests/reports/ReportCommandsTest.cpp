@@ -326,7 +326,7 @@ TEST_F(EntryCommandsTest, EntriesChangedSinceTheReportReadThemAreAskedAbout)
     if (answers.AskedBoxes().size() == 2) {
         EXPECT_EQ(answers.AskedBoxes()[1].text,
                   QStringLiteral("Tâches cochées modifiées entre-temps, par le lanceur rapide ou par une autre fenêtre "
-                                 "de Zarvo : 1.\n\nVoulez-vous les modifier aussi ?"));
+                                 "de Zarvo\u00A0: 1.\n\nVoulez-vous les modifier aussi\u00A0?"));
     }
     EXPECT_EQ(column("IdTauxHoraire"), QStringLiteral("1:-1 2:6 3:-1 4:5")) << "entry 2 left as the other made it";
 }

@@ -380,8 +380,8 @@ TEST_F(WeekInteractionTest, AnEntryChangedWhileItIsDraggedIsLeftAsTheOtherMadeIt
         if (!answers.AskedBoxes().empty()) {
             EXPECT_EQ(answers.AskedBoxes()[0].text,
                       QStringLiteral("Cette tâche a été modifiée entre-temps, par le lanceur rapide ou par une autre "
-                                     "fenêtre de Zarvo : le changement fait à la souris n'a pas été enregistré.\n\nLe "
-                                     "calendrier la montre maintenant telle qu'elle est enregistrée ; vous pouvez "
+                                     "fenêtre de Zarvo\u00A0: le changement fait à la souris n'a pas été enregistré.\n\n"
+                                     "Le calendrier la montre maintenant telle qu'elle est enregistrée\u00A0; vous pouvez "
                                      "recommencer."));
         }
         const tTacheFull after = entry(id);

@@ -390,9 +390,9 @@ TEST_F(EndToEnd, APauseInTheTrayBeforeTheMainProgramsEntryDialogOpensIsNotUndone
     ASSERT_EQ(main.Ask(QStringLiteral("click 1")), QStringLiteral("ok"));
     EXPECT_EQ(main.WaitFor(QStringLiteral("modal"), QStringLiteral("none")), QStringLiteral("ok"));
     const QString asked = main.Ask(QStringLiteral("boxes"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Cette tâche a été modifiée entre-temps.* Tâche enregistrée : "
-                                                  "[^-]*11:00[^-]* - [^-]*12:00.* Votre tâche : [^-]*11:00[^-]* - "
-                                                  "En cours…, Chantier / Rapports .*garder \\?$"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Cette tâche a été modifiée entre-temps.* Tâche enregistrée\u00A0: "
+                                                  "[^-]*11:00[^-]* - [^-]*12:00.* Votre tâche\u00A0: [^-]*11:00[^-]* - "
+                                                  "En cours…, Chantier / Rapports .*garder\u00A0\\?$"))
                     .match(asked)
                     .hasMatch())
         << asked.toStdString();
