@@ -8,7 +8,9 @@
 // their files and when the users dialog renames the user, and the run is
 // then finished from the menu; a move or a rename stopped for good before
 // the record followed (a kill there) leaves the record with its database
-// all the same. A users folder only pointed elsewhere moves nothing: the
+// all the same, and a rename stopped before the new name was stored, or
+// left at its detour, is undone at the next start, the user opening on
+// their own database. A users folder only pointed elsewhere moves nothing: the
 // database found there is told once that the record is not its own, and the
 // record still serves its database when the first folder is chosen again,
 // also when that database was away meanwhile.
@@ -70,6 +72,7 @@ protected:
     {
         FolderMovePlan::SetFaultHook({});
         UserFolderChanges::SetRenamedStop({});
+        UserFolderChanges::SetRenameFault({});
         COptionsDialog::SetRunner({});
         CPrefsDialog::SetTranslator({});
         CUsers::SetUsersFolderSource({});
@@ -90,37 +93,100 @@ protected:
 
     // Bruno's run stopped, Bruno renamed "Bruno Martin" in the users
     // dialog, then the run finished from the menu, the device associated
-    // again by the new name. `stoppedBeforeTheRecordFollows`: the rename
-    // stopped for good once the folder was renamed and the user stored, as
-    // a kill there would, and the program started again.
-    void renameAndFinish(bool stoppedBeforeTheRecordFollows)
+    // again by the name Bruno has then. `stop`: where the rename stopped for
+    // good, as a kill there would, the program then started again: once
+    // the folder was renamed, before the new name was stored (the rename is
+    // undone), or once the user was stored under the new name, before the
+    // record followed (the rename is finished). `current`: Bruno is the
+    // current user; otherwise Anne is, and Bruno is chosen once started.
+    void renameAndFinish(std::optional<UserFolderChanges::RenameStage> stop, bool current = true)
     {
-        addUser(QStringLiteral("Anne"));
+        const int anne = addUser(QStringLiteral("Anne"));
         const int bruno = addUser(QStringLiteral("Bruno"));
+        exec(databaseOf(QStringLiteral("Bruno")), OwnEntry);
+        if (!current) {
+            ASSERT_TRUE(app->Users().SwitchUser(anne));
+        }
         ASSERT_NO_FATAL_FAILURE(start());
         ASSERT_NO_FATAL_FAILURE(stopARun(QStringLiteral("Bruno"), bruno, databaseOf(QStringLiteral("Bruno"))));
-        if (stoppedBeforeTheRecordFollows)
-            UserFolderChanges::SetRenamedStop([](const QString &, const QString &) { return true; });
-        {
-            CDlgUser dialog(app->Users(), bruno, false, 0xE6E6E6);
-            dialog.show();
-            EnterName(dialog.NameControl(), QStringLiteral("Bruno Martin"));
-            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("1")), Qt::LeftButton);
-            ASSERT_EQ(dialog.result(), QDialog::Accepted);
-        }
+        if (stop)
+            UserFolderChanges::SetRenamedStop(
+                [stop](UserFolderChanges::RenameStage stage, const QString &, const QString &) { return stage == *stop; });
+        ASSERT_NO_FATAL_FAILURE(rename(bruno, QStringLiteral("Bruno Martin")));
         UserFolderChanges::SetRenamedStop({});
-        const QString renamed = databaseOf(QStringLiteral("Bruno Martin"));
-        ASSERT_TRUE(QFileInfo::exists(renamed));
+        ASSERT_TRUE(QFileInfo::exists(databaseOf(QStringLiteral("Bruno Martin"))));
         ASSERT_FALSE(QFileInfo::exists(databaseOf(QStringLiteral("Bruno"))));
-        if (stoppedBeforeTheRecordFollows) {
+        const QString name = stop == UserFolderChanges::RenameStage::FolderRenamed ? QStringLiteral("Bruno")
+                                                                                   : QStringLiteral("Bruno Martin");
+        if (stop) {
+            // The folder renamed, the record naming the first.
+            ASSERT_EQ(storedName(bruno), stop == UserFolderChanges::RenameStage::FolderRenamed
+                                             ? QStringLiteral("Bruno")
+                                             : QStringLiteral("Bruno Martin"));
             ASSERT_EQ(recordedDatabase(bruno), databaseOf(QStringLiteral("Bruno")));
+            clearBoxes();
             ASSERT_NO_FATAL_FAILURE(restart());
-        } else {
-            EXPECT_EQ(recordedDatabase(bruno), renamed);
+            EXPECT_TRUE(boxes().empty());
         }
-        TestFolders::writeFile(QStringLiteral("Device/Program Files/Zarvo/Id.txt"), "Bruno Martin");
-        ASSERT_NO_FATAL_FAILURE(finishFromTheMenu(bruno, renamed));
+        // The folder, the stored name and the record agree; nothing of the
+        // rename is left.
+        const QString own = databaseOf(name);
+        ASSERT_NO_FATAL_FAILURE(agree(bruno, name));
+        EXPECT_EQ(recordedDatabase(bruno), own);
+        if (!current) {
+            ASSERT_TRUE(app->Users().SwitchUser(bruno));
+        }
+        ASSERT_NO_FATAL_FAILURE(opensOnItsEntries(own));
+        TestFolders::writeFile(QStringLiteral("Device/Program Files/Zarvo/Id.txt"), name.toUtf8());
+        ASSERT_NO_FATAL_FAILURE(finishFromTheMenu(bruno, own));
+        if (name == QStringLiteral("Bruno")) {
+            // The name asked for given again: no folder is in the way.
+            clearBoxes();
+            ASSERT_NO_FATAL_FAILURE(rename(bruno, QStringLiteral("Bruno Martin")));
+            EXPECT_TRUE(boxes().empty());
+            ASSERT_NO_FATAL_FAILURE(agree(bruno, QStringLiteral("Bruno Martin")));
+            ASSERT_NO_FATAL_FAILURE(opensOnItsEntries(databaseOf(QStringLiteral("Bruno Martin"))));
+        }
     }
+    // The users dialog's Modifier: `id` given the name `name`, OK pressed.
+    void rename(int id, const QString &name)
+    {
+        CDlgUser dialog(app->Users(), id, false, 0xE6E6E6);
+        dialog.show();
+        EnterName(dialog.NameControl(), name);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("1")), Qt::LeftButton);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    QString storedName(int id) const
+    {
+        tUsers user;
+        return app->Users().LoadUserById(user, id) ? user.Nom : QString();
+    }
+    // User `id` stored as `name`, the one folder of that name beside
+    // Anne's holding its database, and no record of a rename left.
+    void agree(int id, const QString &name) const
+    {
+        EXPECT_EQ(storedName(id), name);
+        EXPECT_TRUE(QFileInfo::exists(databaseOf(name)));
+        EXPECT_EQ(QDir(usersFolder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                  (QStringList{QStringLiteral("Anne"), name}));
+        EXPECT_EQ(QDir(usersFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Users.sdb")});
+    }
+    // The current user's database is `path`, read by the program's own
+    // connection: the entry made before the rename is there.
+    void opensOnItsEntries(const QString &path) const
+    {
+        ASSERT_EQ(app->Users().GetCurrentDatabasePath(true), path);
+        CBdD db;
+        ASSERT_TRUE(db.IsOpen());
+        SQLite::MyTablePtr mine = db.Query(u"select count(*) from Taches where Id=301 and Title='mine' and Deleted=0");
+        ASSERT_TRUE(mine.hasRows());
+        EXPECT_EQ(mine->GetFirstInt(), 1);
+    }
+    // An entry of the user's own, never synchronised.
+    static constexpr const char *OwnEntry =
+        "insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Deleted,Date_Modif,Origine_Modif,Title) "
+        "values (301,3000,4000,-1,-1,-1,0,1000,0,'mine')";
     // The program ended and started again, as after a kill.
     void restart()
     {
@@ -503,7 +569,7 @@ TEST_F(StoppedRunEndsTest, TheRecordFollowsItsDatabaseWhenTheOptionsMoveTheFolde
 
 TEST_F(StoppedRunEndsTest, TheRecordFollowsAUserRenamedInTheUsersDialog)
 {
-    renameAndFinish(false);
+    renameAndFinish(std::nullopt);
 }
 
 // A move of the users folder with its files stopped for good once the
@@ -533,10 +599,72 @@ TEST_F(StoppedRunEndsTest, AMoveStoppedBeforeTheRecordFollowedIsTakenUpAtTheNext
 }
 
 // The same for a user renamed in the users dialog, stopped once the folder
-// was renamed and the user stored under the new name.
+// was renamed and the user stored under the new name: the next start has
+// the record follow.
 TEST_F(StoppedRunEndsTest, ARenameStoppedBeforeTheRecordFollowedLeavesTheRecordWithItsDatabase)
 {
-    renameAndFinish(true);
+    renameAndFinish(UserFolderChanges::RenameStage::NameStored);
+}
+
+TEST_F(StoppedRunEndsTest, ARenameOfAnotherUserStoppedBeforeTheRecordFollowedIsFinishedAtTheNextStart)
+{
+    renameAndFinish(UserFolderChanges::RenameStage::NameStored, false);
+}
+
+// A rename stopped once the folder was renamed, before the new name was
+// stored: the users database names a folder no longer there. The next start
+// puts the folder back under the stored name, so that the user opens on
+// their own database (not on none, with an empty calendar), the record
+// still names it, and the name asked for, given again, finds no folder in
+// the way that it would offer to clear.
+TEST_F(StoppedRunEndsTest, ARenameStoppedBeforeTheNewNameWasStoredIsUndoneAtTheNextStart)
+{
+    renameAndFinish(UserFolderChanges::RenameStage::FolderRenamed);
+}
+
+TEST_F(StoppedRunEndsTest, ARenameOfAnotherUserStoppedBeforeTheNewNameWasStoredIsUndoneAtTheNextStart)
+{
+    renameAndFinish(UserFolderChanges::RenameStage::FolderRenamed, false);
+}
+
+// A rename to another spelling takes a detour through a temporary name;
+// where its second step and its way back both fail, the folder lies under
+// that temporary name, told to the user, the dialog left open. The next
+// start puts it back under the stored name.
+TEST_F(StoppedRunEndsTest, ARenameLeftAtItsDetourIsPutBackAtTheNextStart)
+{
+    addUser(QStringLiteral("Anne"));
+    const int bruno = addUser(QStringLiteral("Bruno"));
+    exec(databaseOf(QStringLiteral("Bruno")), OwnEntry);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(stopARun(QStringLiteral("Bruno"), bruno, databaseOf(QStringLiteral("Bruno"))));
+    int renames = 0;
+    UserFolderChanges::SetRenameFault([&](const QString &, const QString &) { return ++renames > 1; });
+    {
+        clearBoxes();
+        answers->Push(MessageBoxAnswer::Ok);
+        CDlgUser dialog(app->Users(), bruno, false, 0xE6E6E6);
+        dialog.show();
+        EnterName(dialog.NameControl(), QStringLiteral("BRUNO"));
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("1")), Qt::LeftButton);
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        ASSERT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(boxes()[0].text,
+                  Platform::Formatter::sprintf(Platform::Texts::get(177),
+                                               {QDir::toNativeSeparators(usersFolder + QStringLiteral("Bruno/")),
+                                                QDir::toNativeSeparators(usersFolder + QStringLiteral("BRUNO/"))}));
+    }
+    UserFolderChanges::SetRenameFault({});
+    ASSERT_FALSE(QFileInfo::exists(databaseOf(QStringLiteral("Bruno"))));
+    ASSERT_FALSE(QFileInfo::exists(databaseOf(QStringLiteral("BRUNO"))));
+
+    clearBoxes();
+    ASSERT_NO_FATAL_FAILURE(restart());
+    EXPECT_TRUE(boxes().empty());
+    ASSERT_NO_FATAL_FAILURE(agree(bruno, QStringLiteral("Bruno")));
+    ASSERT_NO_FATAL_FAILURE(opensOnItsEntries(databaseOf(QStringLiteral("Bruno"))));
+    EXPECT_EQ(recordedDatabase(bruno), databaseOf(QStringLiteral("Bruno")));
+    ASSERT_NO_FATAL_FAILURE(finishFromTheMenu(bruno, databaseOf(QStringLiteral("Bruno"))));
 }
 
 // An entry edited by another connection after a stop, then the users
@@ -613,3 +741,4 @@ TEST_F(EditAfterAStopTest, SynchronisedOnceMovedAndWrittenUpToTheStopsCounter)
 {
     editStopMoveAndSynchronise(true);
 }
+

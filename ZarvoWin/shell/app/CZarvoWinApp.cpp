@@ -26,6 +26,7 @@
 #include "Settings.h"
 #include "SyncPendingDatabase.h"
 #include "Texts.h"
+#include "UserFolderChanges.h"
 #include "ZarvoVersion.h"
 
 #include <QApplication>
@@ -196,6 +197,10 @@ bool CZarvoWinApp::InitInstance()
     // originals it was removing go.
     FolderMovePlan::FinishInterrupted({m_config->usersFolder, m_config->dataFolder, m_config->backupFolder},
                                       &SyncPendingDatabase::FollowMove);
+    // So is a user's rename killed halfway: the user's folder, the name
+    // stored for the user and the records that name the folder's files
+    // agree again before the selected user's database is opened.
+    UserFolderChanges::FinishInterruptedRenames(*m_users, CUsers::GetUsersFolder(), &SyncPendingDatabase::FollowMove);
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QPointer<QWidget> splash = m_startup.showSplash ? m_startup.showSplash() : nullptr;

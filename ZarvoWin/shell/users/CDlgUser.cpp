@@ -192,26 +192,33 @@ bool CDlgUser::FinishModify(tUsers user)
             // The current user's database is reopened on its new path.
             if (user.Id == m_users.GetCurrentId())
                 CBdD::CloseSharedConnection();
-            if (!UserFolderChanges::RenameFolder(root, oldFolder, newFolder)) {
+            // The rename keeps a record until the folder, the stored name
+            // and the records of stopped synchronisations agree: one cut
+            // short is ended at the next start.
+            if (!UserFolderChanges::RenameUserFolder(root, user.Id, m_user.Nom, user.Nom)) {
                 Warn(Platform::Formatter::sprintf(Platform::Texts::get(177), {QDir::toNativeSeparators(oldFolder),
                                                                                  QDir::toNativeSeparators(newFolder)}));
                 return false;
             }
             moved = true;
+            if (UserFolderChanges::StopsAfterRename(UserFolderChanges::RenameStage::FolderRenamed, oldFolder,
+                                                    newFolder))
+                return true;
         }
     }
     if (m_users.UpdateUser(user, m_users) != CUsers::Done) {
         // The folder follows the stored name: it goes back.
         if (moved)
-            UserFolderChanges::RenameFolder(root, newFolder, oldFolder);
+            UserFolderChanges::EndRename(root, user.Id, m_user.Nom);
         Warn(Platform::Texts::get(226));
         return true;
     }
     if (moved) {
-        if (UserFolderChanges::StopsAfterRename(oldFolder, newFolder))
+        if (UserFolderChanges::StopsAfterRename(UserFolderChanges::RenameStage::NameStored, oldFolder, newFolder))
             return true;
         // The record of a stopped synchronisation follows the database.
         SyncPendingDatabase::FollowMove(oldFolder, newFolder);
+        UserFolderChanges::EndRename(root, user.Id, user.Nom);
         if (user.Id == m_users.GetCurrentId())
             CBdD::PostChange(0);
     }

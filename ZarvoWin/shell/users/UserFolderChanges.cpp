@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include <optional>
 
 namespace UserFolderChanges {
 
@@ -40,6 +43,110 @@ bool renameStep(QDir &parent, const QString &from, const QString &to)
     return parent.rename(from, to);
 }
 
+// The record of a user's rename (see the header).
+struct RenameRecord
+{
+    int userId = -1;
+    QString from;
+    QString to;
+    QStringList detours;
+};
+
+const QByteArray RecordTitle = QByteArrayLiteral("zarvo user rename 1");
+const QByteArray UserTag = QByteArrayLiteral("user ");
+const QByteArray FromTag = QByteArrayLiteral("from ");
+const QByteArray ToTag = QByteArrayLiteral("to ");
+const QByteArray DetourTag = QByteArrayLiteral("via ");
+const QString RecordPrefix = QStringLiteral(".zarvo-rename-");
+
+QString recordPath(const QString &usersRoot, int userId)
+{
+    return QDir(usersRoot).filePath(RecordPrefix + QString::number(userId));
+}
+
+QString folderOf(const QString &usersRoot, const QString &name)
+{
+    return QDir(usersRoot).filePath(name);
+}
+
+// Written whole over the previous one, or not at all.
+bool writeRecord(const QString &usersRoot, const RenameRecord &record)
+{
+    QByteArray text = RecordTitle + '\n' + UserTag + QByteArray::number(record.userId) + '\n' + FromTag
+                      + record.from.toUtf8().toPercentEncoding() + '\n' + ToTag
+                      + record.to.toUtf8().toPercentEncoding() + '\n';
+    for (const QString &detour : record.detours)
+        text += DetourTag + detour.toUtf8().toPercentEncoding() + '\n';
+    QSaveFile file(recordPath(usersRoot, record.userId));
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+}
+
+// Told each temporary name a rename of the folder takes: the record lists
+// it before the folder takes it.
+std::function<bool(const QString &)> recordingDetours(const QString &usersRoot, RenameRecord &record)
+{
+    return [&usersRoot, &record](const QString &temporary) {
+        record.detours << temporary;
+        return writeRecord(usersRoot, record);
+    };
+}
+
+// The record at `path`; none when it is not one of ours or names a folder
+// that is no user's folder of `usersRoot`.
+std::optional<RenameRecord> readRecord(const QString &usersRoot, const QString &path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isSymLink() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    if (lines.size() < 5 || lines[0] != RecordTitle || !lines.back().isEmpty())
+        return std::nullopt;
+    const auto value = [](const QByteArray &line, const QByteArray &tag) {
+        return line.startsWith(tag) ? std::optional<QString>(QString::fromUtf8(QByteArray::fromPercentEncoding(
+                                          line.mid(tag.size()))))
+                                    : std::nullopt;
+    };
+    const std::optional<QString> user = value(lines[1], UserTag);
+    const std::optional<QString> from = value(lines[2], FromTag);
+    const std::optional<QString> to = value(lines[3], ToTag);
+    if (!user || !from || !to)
+        return std::nullopt;
+    RenameRecord record;
+    bool number = false;
+    record.userId = user->toInt(&number);
+    record.from = *from;
+    record.to = *to;
+    if (!number || QFileInfo(path).fileName() != RecordPrefix + QString::number(record.userId))
+        return std::nullopt;
+    for (qsizetype i = 4; i + 1 < lines.size(); ++i) {
+        const std::optional<QString> detour = value(lines[i], DetourTag);
+        if (!detour)
+            return std::nullopt;
+        record.detours << *detour;
+    }
+    for (const QString &name : QStringList{record.from, record.to} + record.detours) {
+        if (QFileInfo(name).fileName() != name || !IsUserFolder(usersRoot, folderOf(usersRoot, name)))
+            return std::nullopt;
+    }
+    return record;
+}
+
+// Puts the folder of a recorded rename at `name` from wherever the rename
+// left it. True when it is there,
+// or when it is under none of the record's names (nothing to put).
+bool placeFolder(const QString &usersRoot, RenameRecord &record, const QString &name)
+{
+    const QString target = folderOf(usersRoot, name);
+    if (QFileInfo(target).isDir())
+        return true;
+    for (const QString &other : QStringList{name == record.to ? record.from : record.to} + record.detours) {
+        const QString folder = folderOf(usersRoot, other);
+        if (QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink())
+            return RenameFolder(usersRoot, folder, target, recordingDetours(usersRoot, record));
+    }
+    return true;
+}
+
 } // namespace
 
 void SetRenameFault(RenameFault fault)
@@ -52,9 +159,9 @@ void SetRenamedStop(RenamedStop stop)
     renamedStop() = std::move(stop);
 }
 
-bool StopsAfterRename(const QString &from, const QString &to)
+bool StopsAfterRename(RenameStage stage, const QString &from, const QString &to)
 {
-    return renamedStop() && renamedStop()(from, to);
+    return renamedStop() && renamedStop()(stage, from, to);
 }
 
 bool IsUserFolder(const QString &usersRoot, const QString &folder)
@@ -87,7 +194,8 @@ bool SameFolder(const QString &a, const QString &b)
     return first.canonicalFilePath() == second.canonicalFilePath();
 }
 
-bool RenameFolder(const QString &usersRoot, const QString &from, const QString &to)
+bool RenameFolder(const QString &usersRoot, const QString &from, const QString &to,
+                  const std::function<bool(const QString &temporary)> &detour)
 {
     if (!IsUserFolder(usersRoot, from) || !QFileInfo(from).isDir())
         return false;
@@ -117,12 +225,72 @@ bool RenameFolder(const QString &usersRoot, const QString &from, const QString &
         if (!QFileInfo::exists(parent.filePath(name)) && !QFileInfo(parent.filePath(name)).isSymLink())
             temporary = name;
     }
-    if (temporary.isEmpty() || !renameStep(parent, sourceName, temporary))
+    if (temporary.isEmpty() || (detour && !detour(temporary)) || !renameStep(parent, sourceName, temporary))
         return false;
     if (renameStep(parent, temporary, targetName))
         return true;
     renameStep(parent, temporary, sourceName);
     return false;
+}
+
+bool RenameUserFolder(const QString &usersRoot, int userId, const QString &from, const QString &to)
+{
+    // A record still there is a rename not ended yet: the next start ends it.
+    if (QFileInfo::exists(recordPath(usersRoot, userId)) || QFileInfo(recordPath(usersRoot, userId)).isSymLink())
+        return false;
+    RenameRecord record{userId, from, to, {}};
+    if (!writeRecord(usersRoot, record))
+        return false;
+    if (RenameFolder(usersRoot, folderOf(usersRoot, from), folderOf(usersRoot, to),
+                     recordingDetours(usersRoot, record)))
+        return true;
+    EndRename(usersRoot, userId, from);
+    return false;
+}
+
+bool EndRename(const QString &usersRoot, int userId, const QString &name)
+{
+    const QString path = recordPath(usersRoot, userId);
+    if (!QFileInfo::exists(path))
+        return true;
+    std::optional<RenameRecord> record = readRecord(usersRoot, path);
+    if (!record || (name != record->from && name != record->to) || !placeFolder(usersRoot, *record, name))
+        return false;
+    return QFile::remove(path);
+}
+
+void FinishInterruptedRenames(const CUsers &users, const QString &usersRoot, const Follow &follow)
+{
+    if (usersRoot.isEmpty() || !QFileInfo(usersRoot).isDir())
+        return;
+    const QDir root(usersRoot);
+    for (const QString &name : root.entryList({RecordPrefix + u'*'}, QDir::Files | QDir::Hidden)) {
+        const QString path = root.filePath(name);
+        std::optional<RenameRecord> record = readRecord(usersRoot, path);
+        if (!record)
+            continue;
+        tUsers user;
+        if (!users.LoadUserById(user, record->userId)) {
+            // The user is gone from a users database that reads: nothing
+            // names the folder any more, wherever it is.
+            if (users.CountUsers() > 0)
+                QFile::remove(path);
+            continue;
+        }
+        if (user.Nom == record->to) {
+            // The new name was stored: the rename is finished.
+            if (!placeFolder(usersRoot, *record, record->to))
+                continue;
+            if (follow)
+                follow(folderOf(usersRoot, record->from), folderOf(usersRoot, record->to));
+            QFile::remove(path);
+        } else if (user.Nom == record->from) {
+            // It was not: the folder goes back to the stored name.
+            EndRename(usersRoot, record->userId, record->from);
+        } else {
+            QFile::remove(path);
+        }
+    }
 }
 
 bool RemoveFailedCopy(const QString &usersRoot, const tUsers &target)
