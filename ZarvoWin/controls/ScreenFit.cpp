@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -60,6 +61,91 @@ QSize layoutMinimum(QWidget *window)
     return layout->totalMinimumSize();
 }
 
+// The frame the window manager gave `window`, as Qt measures it: none
+// while the window does not show, nor where the measure does not hold the
+// inside on every side. While the window manager frames a window, Qt may
+// measure it against the window itself (margins such as 0,0,-791,-422); a
+// room taken from that would let the window grow past the screen.
+QMargins knownFrame(const QWidget *window)
+{
+    const QWindow *handle = window ? window->windowHandle() : nullptr;
+    if (!handle || !window->isVisible())
+        return {};
+    const QMargins margins = handle->frameMargins();
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+        return {};
+    return margins;
+}
+
+// The place the program last gave a shown window (the inside).
+constexpr char GivenPlace[] = "screenFitGivenPlace";
+
+// Where a shown window lies, as far as it can be told. While the window
+// manager frames it, or answers a change of its size, Qt may report it for
+// a moment where it is not: where it stood before the window manager placed
+// it (the screen's corner), or at a size it had before. A place taken from
+// such a report would move it there for good. So the place Qt reports counts
+// once the window shows, at the size the program gave it, with its whole
+// frame within the free area (where the window manager or the user put it);
+// otherwise the place the program gave it.
+QRect placeOf(const QWidget *window, const QRect &available, const QMargins &frame)
+{
+    const QRect told = window->geometry();
+    const QVariant given = window->property(GivenPlace);
+    if (!given.isValid())
+        return told;
+    const bool shown = window->windowHandle() && window->windowHandle()->isExposed();
+    if (shown && told.size() == given.toRect().size() && ScreenFit::Fits(told, available, frame))
+        return told;
+    return given.toRect();
+}
+
+// The window is placed once more when the window manager has framed it and
+// shows it, with the frame it really has: a window placed with an assumed
+// frame (thinner than the real one) ends within the free area all the same.
+class FramedCheck : public QObject
+{
+public:
+    explicit FramedCheck(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+        if (window->windowHandle())
+            window->windowHandle()->installEventFilter(this);
+    }
+
+    static void Watch(QWidget *window)
+    {
+        if (!window->findChild<FramedCheck *>(QString(), Qt::FindDirectChildrenOnly))
+            new FramedCheck(window);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Hide) {
+            m_checked = false;
+        } else if (watched == m_window && event->type() == QEvent::Show && m_window->windowHandle()) {
+            m_window->windowHandle()->removeEventFilter(this);
+            m_window->windowHandle()->installEventFilter(this);
+        } else if (watched != m_window && event->type() == QEvent::Expose && !m_checked
+                   && !knownFrame(m_window).isNull()) {
+            m_checked = true;
+            ScreenFit::Into(m_window);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+    bool m_checked = false;
+};
+
+// A part that never scrolls across, made to for a page that cannot be laid
+// out within the screen's width (a text wider than it).
+constexpr char ScrollsAcross[] = "screenFitScrollsAcross";
+
 // The window's layout placed by the sizes settled on.
 void settle(QWidget *window)
 {
@@ -105,8 +191,10 @@ QRect ScreenFit::AvailableFor(const QWidget *window)
 
 QMargins ScreenFit::FrameOf(const QWidget *window)
 {
-    if (window && window->isVisible() && window->windowHandle()) {
-        const QMargins known = window->windowHandle()->frameMargins();
+    // Its own once the window manager shows it framed; before, that of the
+    // window it belongs to, which the same window manager framed alike.
+    for (const QWidget *w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        const QMargins known = knownFrame(w);
         if (!known.isNull())
             return known;
     }
@@ -190,8 +278,14 @@ QSize ScreenFit::ShrinkParts(QWidget *window, const QList<QWidget *> &parts)
             columns << found;
         }
     }
-    for (QWidget *part : parts)
+    for (QWidget *part : parts) {
+        auto *scrolling = qobject_cast<QAbstractScrollArea *>(part);
+        if (scrolling && scrolling->property(ScrollsAcross).toBool()) {
+            scrolling->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scrolling->setProperty(ScrollsAcross, false);
+        }
         part->setMinimumSize(ownMinimum(part));
+    }
     const QSize natural = layoutMinimum(window);
     const QSize room = RoomFor(window);
     QSize excess = Excess(natural, room);
@@ -225,6 +319,19 @@ QSize ScreenFit::ShrinkParts(QWidget *window, const QList<QWidget *> &parts)
         for (QWidget *part : parts) {
             if (downwardsOnly(part))
                 keepBarRoom(part);
+        }
+        excess = Excess(layoutMinimum(window), room);
+    }
+    if (excess.width() > 0) {
+        // Still too wide, with what cannot give up width (a long text): the
+        // parts that never scroll across do, rather than the window grow
+        // past the screen.
+        for (QWidget *part : parts) {
+            if (downwardsOnly(part)) {
+                part->setProperty(ScrollsAcross, true);
+                static_cast<QAbstractScrollArea *>(part)->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+                part->setMinimumSize(ownMinimum(part));
+            }
         }
         excess = Excess(layoutMinimum(window), room);
     }
@@ -273,18 +380,32 @@ void ScreenFit::Into(QWidget *window)
         window->layout()->activate();
     const QRect available = AvailableFor(window);
     const QMargins frame = FrameOf(window);
-    const QSize size = window->size().boundedTo(Room(available, frame)).expandedTo(window->minimumSize());
+    const QSize room = Room(available, frame);
+    // Never larger than its room, whatever its contents ask: what they
+    // cannot give up is cut within the window rather than the window at
+    // the screen's edge.
+    if (window->minimumWidth() > room.width() || window->minimumHeight() > room.height())
+        window->setMinimumSize(window->minimumSize().boundedTo(room));
+    const QSize size = window->size().boundedTo(room).expandedTo(window->minimumSize());
     if (!window->isVisible()) {
         if (size != window->size())
             window->resize(size);
         return;
     }
+    FramedCheck::Watch(window);
+    QRect fitted;
     if (!placed) {
         const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-        window->setGeometry(Over(size, owner && owner->isVisible() ? owner->geometry() : available, available, frame));
-        return;
+        fitted = Over(size, owner && owner->isVisible() ? owner->geometry() : available, available, frame);
+    } else {
+        fitted = Fit(QRect(placeOf(window, available, frame).topLeft(), size), available, frame);
+        // Where it lies, or where it was put and the window manager is
+        // about to show it: nothing to ask.
+        if (fitted == window->geometry() || fitted == window->property(GivenPlace).toRect()) {
+            window->setProperty(GivenPlace, fitted);
+            return;
+        }
     }
-    const QRect fitted = Fit(QRect(window->geometry().topLeft(), size), available, frame);
-    if (fitted != window->geometry())
-        window->setGeometry(QRect(fitted.topLeft(), size));
+    window->setProperty(GivenPlace, fitted);
+    window->setGeometry(fitted);
 }

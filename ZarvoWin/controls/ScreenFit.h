@@ -30,8 +30,10 @@ public:
     // The free area of the screen `window` shows on (its parent's, or the
     // first screen, before it is shown).
     static QRect AvailableFor(const QWidget *window);
-    // The frame the window manager gave `window`, or until it has framed
-    // it, a frame of the style's own size: the title bar and a border.
+    // The frame the window manager gave `window` once it shows it framed;
+    // until then the frame of the window it belongs to (framed by the same
+    // window manager), else a frame of the style's own size: the title bar
+    // and a border.
     static QMargins FrameOf(const QWidget *window);
     // The room `window` has on its screen with its frame.
     static QSize RoomFor(const QWidget *window);
@@ -45,8 +47,9 @@ public:
     // single one), gives up what the window still must (never below a few
     // lines each way). A part that never scrolls across (its horizontal
     // scroll bar always off) gives up height alone and keeps room across
-    // for its vertical scroll bar: its contents lay out within its width.
-    // Fields, columns and parts fitted before first get their own sizes
+    // for its vertical scroll bar: its contents lay out within its width;
+    // only where they still cannot (a text wider than the screen) does it
+    // scroll across too. Fields, columns and parts fitted before first get their own sizes
     // back, so that a window on a larger screen loses nothing. Returns what
     // the window gave up.
     static QSize ShrinkParts(QWidget *window, const QList<QWidget *> &parts);
@@ -57,10 +60,12 @@ public:
     // least so that it lies within the free area with its frame.
     static QRect Over(const QSize &size, const QRect &owner, const QRect &available, const QMargins &frame);
 
-    // The window's size made no larger than its room (and no smaller than
-    // its smallest size). Shown, it lies within the free area: moved the
-    // least where it was placed (shown before, or moved to a place of its
-    // own), else centred over the window it belongs to (over the free
-    // area without one), as a dialog opens.
+    // The window's size made no larger than its room, its smallest size
+    // too. Shown, it lies within the free area: moved the least where it
+    // was placed (shown before, or moved to a place of its own), else
+    // centred over the window it belongs to (over the free area without
+    // one), as a dialog opens; and once more when the window manager shows
+    // it with the frame it really has. A place Qt reports while the window
+    // manager is still framing the window is not taken for its place.
     static void Into(QWidget *window);
 };

@@ -459,9 +459,11 @@ TEST(PrefsDialogFitTest, AFieldShownLaterFitsTheFrameToItsScreenAgain)
 }
 
 // A page that holds children wider than the screen from the start: the
-// page area lays the page out within its width and never scrolls across;
-// where the wide child is a list, which gives up width, the frame opens
-// within its room and the list within the page's width.
+// page area lays the page out within its width and never scrolls across
+// where the wide child is a list, which gives up width: the frame opens
+// within its room and the list within the page's width. A text wider than
+// the screen, which cannot give up width, never makes the frame wider than
+// its room either: the page area then scrolls across to it.
 TEST(PrefsDialogFitTest, APageWiderThanTheScreenNeverScrollsAcross)
 {
     for (const bool text : {false, true}) {
@@ -476,12 +478,22 @@ TEST(PrefsDialogFitTest, APageWiderThanTheScreenNeverScrollsAcross)
         if (text) {
             ASSERT_GT(page.line->minimumSizeHint().width(), room.width());
         }
-        EXPECT_FALSE(frame.PageScroller()->horizontalScrollBar()->isVisible());
-        EXPECT_EQ(frame.PageScroller()->widget()->width(), frame.PageScroller()->viewport()->width());
+        EXPECT_LE(frame.width(), room.width());
+        EXPECT_TRUE(ScreenFit::Fits(frame.geometry(), ScreenFit::AvailableFor(&frame), ScreenFit::FrameOf(&frame)));
+        QScrollBar *across = frame.PageScroller()->horizontalScrollBar();
         if (!text) {
-            EXPECT_LE(frame.width(), room.width());
+            EXPECT_FALSE(across->isVisible());
+            EXPECT_EQ(frame.PageScroller()->widget()->width(), frame.PageScroller()->viewport()->width());
             EXPECT_LE(reach(frame, &page), frame.PageScroller()->viewport()->width());
+            continue;
         }
+        // The whole text within reach: the page as wide as it, scrolled to.
+        ASSERT_TRUE(across->isVisible());
+        EXPECT_GE(frame.PageScroller()->widget()->width(), page.line->minimumSizeHint().width());
+        across->setValue(across->maximum());
+        const int end = page.line->mapTo(frame.PageScroller()->viewport(), QPoint(page.line->minimumSizeHint().width(), 0)).x();
+        EXPECT_LE(end, frame.PageScroller()->viewport()->width());
+        EXPECT_GT(end, 0);
     }
 }
 

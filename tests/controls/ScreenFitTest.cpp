@@ -263,10 +263,12 @@ TEST(ScreenFitTest, AWindowIsMadeNoLargerThanItsRoom)
     window.resize(room + QSize(300, 200));
     ScreenFit::Into(&window);
     EXPECT_EQ(window.size(), room);
-    // Never below its smallest size, which the window must mend itself.
+    // Its smallest size larger than the room gives way too: the frame is
+    // never wider than the screen.
     window.setMinimumSize(room.width() + 50, 10);
     ScreenFit::Into(&window);
-    EXPECT_EQ(window.width(), room.width() + 50);
+    EXPECT_EQ(window.width(), room.width());
+    EXPECT_EQ(window.minimumWidth(), room.width());
     // Shown, it lies within the free area with its frame.
     window.setMinimumSize(10, 10);
     window.move(-500, -500);
