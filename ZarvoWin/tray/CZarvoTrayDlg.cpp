@@ -1145,7 +1145,7 @@ void CZarvoTrayDlg::StartFrom(int id, bool favourite, bool keepWindow, const QSt
     }
     // 'Modif' holds whole seconds: this write may have left it as read.
     m_app.ForgetModif();
-    if (m_app.Settings().autoHide && !keepWindow) {
+    if (!keepWindow && HidesAfterAStart()) {
         if (InfosShown())
             Poll();
         HideWindow();
@@ -1194,10 +1194,19 @@ void CZarvoTrayDlg::NewTask()
     if (!Dialogs().newTask(this))
         return;
     m_app.ForgetModif();
-    if (m_app.Settings().autoHide)
+    if (HidesAfterAStart())
         Conceal();
     else
         Reload(true, false);
+}
+
+bool CZarvoTrayDlg::HidesAfterAStart()
+{
+    // Without a notification area the window would only be minimised, and
+    // the Infos window with it: on a desktop without a taskbar nothing
+    // would bring either back. It stays in view there.
+    FollowNotificationArea();
+    return m_app.Settings().autoHide && m_trayAvailable;
 }
 
 void CZarvoTrayDlg::ChooseUser()

@@ -205,6 +205,9 @@ private:
     void ShowWindow();
     // Out of the way: hidden behind the icon, minimised without one.
     void Conceal();
+    // Whether a task started here takes the window out of the way
+    // ("AutoHide"): only behind an icon that brings it back.
+    bool HidesAfterAStart();
     void RecordVisible(bool visible);
     bool InfosShown() const;
     bool InfosOpen() const;

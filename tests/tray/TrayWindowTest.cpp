@@ -482,6 +482,9 @@ TEST_F(TrayWindowTest, EveryHideLeavesTheWindowWithinReach)
     // Each way the window goes out of the way, and what it records for the
     // next start when it goes: a start from the list hides it as the user
     // would, while the task dialog's automatic hiding records nothing.
+    // Without an icon to come back from, a start leaves the window in view
+    // ("AutoHide" or not): minimised, it would take the Infos window along,
+    // and a desktop without a taskbar would show neither again.
     const struct
     {
         const char *name;
@@ -513,7 +516,7 @@ TEST_F(TrayWindowTest, EveryHideLeavesTheWindowWithinReach)
                 CZarvoTrayDlg::Dialogs().newTask = [](QWidget *) { return true; };
                 ASSERT_EQ(seen(), Seen::Shown) << name;
                 action.act();
-                const bool goes = !action.onlyWithAutoHide || autoHide;
+                const bool goes = !action.onlyWithAutoHide || (autoHide && tray);
                 const Seen expected = !goes ? Seen::Shown : tray ? Seen::Hidden : Seen::Minimised;
                 EXPECT_EQ(int(seen()), int(expected)) << name;
                 EXPECT_FALSE(seen() == Seen::Hidden && !icon->IsAvailable()) << name << ": out of reach";
@@ -563,7 +566,7 @@ TEST_F(TrayWindowTest, ANotificationAreaThatComesOrGoesIsFollowed)
              list->SetCurrentRow(0);
              QTest::keyClick(list, Qt::Key_Return);
          },
-         Seen::Minimised},
+         Seen::Shown},
         {"a shown window whose area appears, at the poll", false, true, true, [this] { window->OnPollTimer(); },
          Seen::Shown},
         {"a minimised window whose area appears, at the poll", false, false, true, [this] { window->OnPollTimer(); },

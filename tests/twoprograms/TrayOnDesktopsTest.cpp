@@ -568,3 +568,51 @@ TEST_F(TrayOnDesktops, AUsersMoveAfterTheWindowWasFramedIsKept)
     ASSERT_EQ(tray->Ask(QStringLiteral("poll")), QStringLiteral("ok"));
     EXPECT_EQ(tray->Ask(QStringLiteral("past-right")), QStringLiteral("50"));
 }
+
+// Without a notification area, a task started from the window with
+// "Masquer automatiquement la fenêtre" on, as by default, leaves the window
+// and the Infos window in view, under a window manager that would minimise
+// both together: on a desktop without a taskbar nothing would show them
+// again. A window the user minimised (Escape) comes back at a second start
+// of the program.
+TEST_F(TrayOnDesktops, WithoutANotificationAreaAStartedTaskLeavesTheWindowsInReach)
+{
+    if (const std::string missing = MissingForOpenbox(); !missing.empty())
+        GTEST_SKIP() << missing;
+    {
+        SQLite::CmyDataBase db;
+        ASSERT_EQ(db.Open(path), 0);
+        ASSERT_EQ(db.Execute(QStringLiteral("insert into Favoris (Id,IdProject,IdActivite,IdTauxHoraire,Ordre,Title,"
+                                            "Date_Modif,Origine_Modif,Deleted) values (5,-1,-1,-1,0,'Relecture',1,1,0)")),
+                  0);
+    }
+    savePlacement(0, 0, 0, 0, true);
+    {
+        Platform::Settings settings;
+        settings.remove(u"Tray", u"Config", u"AutoHide");
+        settings.setInt(u"Tray", u"PopupInfos", u"Visible", 1);
+        settings.sync();
+    }
+    const std::unique_ptr<DrivenProgram> tray = underOpenbox("800x600", QStringLiteral("tray-autohide"));
+    ASSERT_TRUE(tray->Ready()) << tray->Output().toStdString();
+    ASSERT_EQ(tray->WaitFor(QStringLiteral("window"), QStringLiteral("shown")), QStringLiteral("ok"));
+    ASSERT_EQ(tray->WaitFor(QStringLiteral("infos"), QStringLiteral("1")), QStringLiteral("ok"));
+    ASSERT_EQ(tray->Ask(QStringLiteral("click-favourite 5")), QStringLiteral("ok"));
+    {
+        SQLite::CmyDataBase db;
+        db.OpenReadOnly(path);
+        SQLite::MyTablePtr t = db.Query(QStringLiteral("select count(*) from Taches where Fin=0"));
+        ASSERT_TRUE(t.hasRows());
+        EXPECT_EQ(t->GetCell(0, 0), QStringLiteral("1")) << "no task started";
+    }
+    EXPECT_EQ(tray->Ask(QStringLiteral("window")), QStringLiteral("shown"));
+    EXPECT_EQ(tray->Ask(QStringLiteral("infos")), QStringLiteral("1"));
+
+    ASSERT_EQ(tray->Ask(QStringLiteral("hide")), QStringLiteral("ok"));
+    ASSERT_EQ(tray->WaitFor(QStringLiteral("window"), QStringLiteral("minimised")), QStringLiteral("ok"));
+    ChildProcess second;
+    second.Process().setProcessChannelMode(QProcess::ForwardedChannels);
+    second.Start(QStringLiteral(TRAY_PROGRAM), {});
+    ASSERT_TRUE(second.EndsWith(0, "a second start while one runs"));
+    EXPECT_EQ(tray->WaitFor(QStringLiteral("window"), QStringLiteral("shown")), QStringLiteral("ok"));
+}
