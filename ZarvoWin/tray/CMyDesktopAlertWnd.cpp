@@ -5,6 +5,7 @@
 #include "CViewResume.h"
 #include "CZarvoTrayApp.h"
 #include "CZarvoTrayDlg.h"
+#include "ScreenFit.h"
 #include "Settings.h"
 #include "TrayCaption.h"
 #include "WidgetIds.h"
@@ -79,6 +80,11 @@ void CMyDesktopAlertWnd::Open()
         screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
         place = area.bottomRight() - QPoint(width() + 8, height() + 8);
+    } else {
+        // A place kept from before may lie under a panel that came since,
+        // or past the screen's edge: moved the least to lie within the work
+        // area (the window has no frame of its own).
+        place = ScreenFit::Fit(QRect(place, size()), screen->availableGeometry(), QMargins()).topLeft();
     }
     move(place);
     m_placed = true;

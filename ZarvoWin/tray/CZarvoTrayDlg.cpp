@@ -170,6 +170,7 @@ bool CZarvoTrayDlg::Initialise()
     // The window manager's frame is known only once the window shows: the
     // place is checked again then.
     m_keepOnScreen = true;
+    m_givenPlace = geometry().topLeft();
     LayoutViews();
     m_initialised = true;
     // A record left by a sleep or the session's end is applied at start,
@@ -507,7 +508,12 @@ QList<QRect> CZarvoTrayDlg::WorkAreas()
 
 QMargins CZarvoTrayDlg::FrameMargins() const
 {
-    return TrayWindowSizing::FrameMargins(frameGeometry(), geometry(), isVisible(), windowState());
+    // As the platform window measures it: the widget's own measure is taken
+    // at a move only, and may keep one taken while the window manager was
+    // still framing the window when it framed it without moving it.
+    const QWindow *handle = windowHandle();
+    return TrayWindowSizing::FrameMargins(handle ? handle->frameGeometry() : frameGeometry(),
+                                          handle ? handle->geometry() : geometry(), isVisible(), windowState());
 }
 
 void CZarvoTrayDlg::KeepOnScreen()
@@ -515,7 +521,11 @@ void CZarvoTrayDlg::KeepOnScreen()
     if (!m_keepOnScreen || !isVisible() || isMinimized() || isMaximized())
         return;
     const QMargins margins = FrameMargins();
-    QRect frame = geometry().marginsAdded(margins);
+    // While the window manager frames the window, Qt may report it for a
+    // moment where it is not (the screen's corner): until the window is in
+    // place, where the program put it counts.
+    const QRect inside = m_givenPlace.isNull() ? geometry() : QRect(m_givenPlace, size());
+    QRect frame = inside.marginsAdded(margins);
     // A frameless panel's frame is its inside; a window manager's frame is
     // known once it differs from the inside. Until then the place is kept
     // on the screen as if there were none, and checked again.
@@ -540,12 +550,14 @@ void CZarvoTrayDlg::KeepOnScreen()
             size().boundedTo(area.size() - (frame.size() - size())).expandedTo(minimumSize());
         if (fits != size()) {
             resize(fits);
-            frame = geometry().marginsAdded(margins);
+            frame = QRect(inside.topLeft(), size()).marginsAdded(margins);
         }
     }
-    const QPoint place = TrayWindowSizing::KeepWithin(frame, area);
-    if (place != frame.topLeft())
-        move(place);
+    // The inside's place for the frame's.
+    const QPoint to = TrayWindowSizing::KeepWithin(frame, area) + QPoint(margins.left(), margins.top());
+    m_givenPlace = m_keepOnScreen && !m_givenPlace.isNull() ? to : QPoint();
+    if (to != geometry().topLeft())
+        setGeometry(QRect(to, size()));
 }
 
 void CZarvoTrayDlg::ResizeOnScreen(const QSize &size)
@@ -698,6 +710,7 @@ void CZarvoTrayDlg::mousePressEvent(QMouseEvent *event)
 {
     // The user moves or sizes the window from here on.
     m_keepOnScreen = false;
+    m_givenPlace = QPoint();
     if (event->button() != Qt::LeftButton || !windowHandle())
         return QWidget::mousePressEvent(event);
     // A frameless panel is resized from its edges and moved from anywhere
@@ -1280,6 +1293,10 @@ void CZarvoTrayDlg::RecordOpenWindows()
 
 bool CZarvoTrayDlg::eventFilter(QObject *watched, QEvent *event)
 {
+    // Shown by the window manager, which may have framed the window without
+    // moving it: its place is checked with the frame it has.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
+        KeepOnScreen();
     if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit && !m_ending) {
         // Held back when a window refused to close; otherwise Qt's own
         // handling closes what is left and ends the loop.

@@ -250,6 +250,9 @@ private:
     // The program placed or sized the window: its frame is to be kept on
     // the screen (the user's own moves are left as they are).
     bool m_keepOnScreen = false;
+    // Where the program put the window's inside while it keeps it on the
+    // screen (null once the window is in place).
+    QPoint m_givenPlace;
     int m_captionHeight = 0;
     QBasicTimer m_pollTimer;
     Platform::PowerEvents *m_power = nullptr;

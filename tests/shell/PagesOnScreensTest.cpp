@@ -15,19 +15,30 @@
 #include "PaneFixture.h"
 
 #include "CColumnsLayout.h"
+#include "CCommandTable.h"
 #include "CConfiguration.h"
 #include "CDlgForecast.h"
 #include "CFitScrollArea.h"
+#include "CForecastGridCtrl.h"
+#include "CGanttCtrl.h"
+#include "CMainFrame.h"
+#include "CMyDockablePane.h"
+#include "CPaneProject.h"
+#include "CProjectStore.h"
+#include "CViewForecast.h"
+#include "ForecastWindows.h"
 #include "CLanguageSelector.h"
 #include "COptionsContext.h"
 #include "COptionsDialog.h"
 #include "CPrefsDialog.h"
 #include "CPrefsSubDlg.h"
 #include "CViewForecastPrevious.h"
+#include "CViewTree.h"
 #include "DialogAnswers.h"
 #include "RecordEditorServices.h"
 #include "RecordEditorWindows.h"
 #include "ScreenFit.h"
+#include "Settings.h"
 #include "TestFolders.h"
 
 #include <QAbstractButton>
@@ -48,8 +59,10 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,9 +86,9 @@ void settle(QWidget *window)
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         const bool framed = window->windowHandle() && !window->windowHandle()->frameMargins().isNull();
-        if (framed && window->frameGeometry() == last)
+        if (framed && window->windowHandle()->frameGeometry() == last)
             return;
-        last = window->frameGeometry();
+        last = window->windowHandle()->frameGeometry();
     }
     FAIL() << "the window never settled within its frame";
 }
@@ -86,9 +99,9 @@ void expectShownWhole(QWidget *window, CFitScrollArea *area, QWidget *page)
 {
     ASSERT_NO_FATAL_FAILURE(settle(window));
     const QRect screen = window->screen()->availableGeometry();
-    EXPECT_TRUE(screen.contains(window->frameGeometry()))
-        << "frame " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
-        << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+    EXPECT_TRUE(screen.contains(window->windowHandle()->frameGeometry()))
+        << "frame " << window->windowHandle()->frameGeometry().x() << "," << window->windowHandle()->frameGeometry().y() << " "
+        << window->windowHandle()->frameGeometry().width() << "x" << window->windowHandle()->frameGeometry().height();
     EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
     // The area itself within the window, and the page within the area.
     EXPECT_LE(area->mapTo(window, QPoint(area->width(), 0)).x(), window->width());
@@ -256,7 +269,7 @@ TEST_F(PagesOnScreen, TheOptionsAndTheProjectEditorOpenOverTheirOwner)
     // side it would have passed holds it back.
     const auto expectOver = [&](QWidget *window) {
         ASSERT_NO_FATAL_FAILURE(settle(window));
-        const QRect frame = window->frameGeometry();
+        const QRect frame = window->windowHandle()->frameGeometry();
         EXPECT_TRUE(screen.contains(frame));
         const QPoint off = window->geometry().center() - middle;
         // Placed before it was framed, with a frame the window manager may
@@ -267,7 +280,8 @@ TEST_F(PagesOnScreen, TheOptionsAndTheProjectEditorOpenOverTheirOwner)
         const bool heldDown = (off.y() < 0 && frame.bottom() >= screen.bottom() - near)
                               || (off.y() > 0 && frame.top() <= screen.top() + near);
         EXPECT_TRUE(std::abs(off.x()) <= 2 || heldAcross)
-            << "centre " << window->geometry().center().x() << " beside " << middle.x() << ", frame "
+            << "centre " << window->geometry().center().x() << " beside " << middle.x() << ", inside "
+            << window->geometry().x() << "+" << window->width() << ", frame "
             << frame.left() << ".." << frame.right();
         EXPECT_TRUE(std::abs(off.y()) <= 2 || heldDown)
             << "centre " << window->geometry().center().y() << " beside " << middle.y() << ", frame "
@@ -297,6 +311,108 @@ TEST_F(PagesOnScreen, TheOptionsAndTheProjectEditorOpenOverTheirOwner)
     });
     editor.exec();
     EXPECT_EQ(answers.Asked(), 1);
+}
+
+// Every way the user opens the project editor from the running main
+// window, and the options: a double click on the project in the "Projets"
+// pane, and on its row of "Suivi de projets" docked, floated and as a tabbed
+// document; the options' command; and the editor once more at the place it
+// kept on a larger screen, past this one's right edge. Each opens with its
+// whole frame within the work area, as the display shows it.
+TEST_F(PagesOnScreen, EveryWayToTheEditorAndTheOptionsOpensWithinTheWorkArea)
+{
+    const int project = saveProject(QStringLiteral("Boulangerie Martin"));
+    saveProject(QStringLiteral("Site vitrine"), project);
+    COptionsDialog::Register(*app);
+    RegisterForecastWindows(*app);
+    ASSERT_TRUE(app->InitInstance());
+    CMainFrame *frame = app->MainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->show();
+    ASSERT_NO_FATAL_FAILURE(settle(frame));
+    const QRect area = frame->screen()->availableGeometry();
+
+    std::vector<std::string> opened;
+    std::string way;
+    const auto expectWithin = [&](QWidget *window) {
+        opened.push_back(way);
+        ASSERT_NO_FATAL_FAILURE(settle(window));
+        // The frame as the platform window measures it, once the window
+        // manager shows it.
+        const QRect shown = window->windowHandle()->frameGeometry();
+        EXPECT_TRUE(area.contains(shown)) << way << ": frame " << shown.x() << "," << shown.y() << " " << shown.width()
+                                          << "x" << shown.height() << " in " << area.width() << "x" << area.height();
+    };
+    DialogAnswers<CDlgForecast> answers;
+    const auto expectEditor = [&](const char *name, const std::function<void()> &open) {
+        way = name;
+        answers.Push([&](CDlgForecast &shown) {
+            shown.show();
+            expectWithin(&shown);
+            return int(QDialog::Rejected);
+        });
+        const size_t before = opened.size();
+        open();
+        EXPECT_EQ(opened.size(), before + 1) << name << ": the editor did not open";
+    };
+    const auto projectRow = [&] {
+        auto *view = qobject_cast<CViewForecast *>(frame->ForecastWindow());
+        ASSERT_NE(view, nullptr);
+        CForecastGridCtrl *grid = view->Grid();
+        auto *chart = view->findChild<CGanttCtrl *>();
+        ASSERT_TRUE(grid && chart && chart->isVisible());
+        const QRect row = grid->RowRectangle(grid->Model().FindRow(project));
+        QTest::mouseDClick(chart, Qt::LeftButton, {}, QPoint(40, row.center().y()));
+    };
+
+    expectEditor("the Projets pane", [&] {
+        auto *pane = frame->findChild<CPaneProject *>();
+        ASSERT_NE(pane, nullptr);
+        frame->Pane(CMainFrame::PaneProject)->show();
+        frame->Pane(CMainFrame::PaneProject)->raise();
+        QApplication::processEvents();
+        const QList<QTreeWidgetItem *> found =
+            pane->Tree()->findItems(QStringLiteral("Boulangerie Martin"), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(found.isEmpty());
+        pane->Tree()->scrollToItem(found.first());
+        QTest::mouseDClick(pane->Tree()->viewport(), Qt::LeftButton, {},
+                           pane->Tree()->visualItemRect(found.first()).center());
+    });
+    CMyDockablePane *tracking = frame->Pane(CMainFrame::PaneForecast);
+    if (!tracking->isVisible())
+        frame->Commands().Action(33041)->trigger();
+    ASSERT_TRUE(tracking->isVisible());
+    expectEditor("\"Suivi de projets\" docked", projectRow);
+    tracking->setFloating(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tracking));
+    expectEditor("\"Suivi de projets\" floated", projectRow);
+    tracking->setFloating(false);
+    frame->ToggleForecastMode();
+    ASSERT_TRUE(frame->ForecastFrame());
+    expectEditor("\"Suivi de projets\" as a tabbed document", projectRow);
+
+    way = "the options";
+    int asked = 0;
+    COptionsDialog::SetRunner([&](CPrefsDialog &options) {
+        ++asked;
+        options.show();
+        expectWithin(&options);
+        return 2;
+    });
+    app->ShowOptions(0);
+    EXPECT_EQ(asked, 1);
+
+    // The place kept on a larger screen: 843 by 500, its left edge 100
+    // pixels short of this screen's right one.
+    {
+        QWidget larger;
+        larger.setGeometry(QRect(area.right() - 100, area.top() + 40, 843, 500));
+        Platform::Settings().setBinary(u"Dialog", u"Forecast", u"Position", larger.saveGeometry());
+    }
+    expectEditor("the editor at a place kept from a larger screen", [&] {
+        app->Windows().editProject(project);
+    });
+    frame->close();
 }
 
 TEST(PagesUnderAWindowManager, OnASmallAndALargeScreen)
@@ -333,6 +449,6 @@ TEST(PagesUnderAWindowManager, OnASmallAndALargeScreen)
         const QString log = QString::fromUtf8(TestFolders::readFile(output));
         EXPECT_EQ(QString::fromUtf8(TestFolders::readFile(status)).trimmed(), QStringLiteral("0")) << log.toStdString();
         // All ran, none skipped.
-        EXPECT_TRUE(log.contains(QStringLiteral("[  PASSED  ] 3 tests."))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("[  PASSED  ] 4 tests."))) << log.toStdString();
     }
 }

@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -205,17 +206,28 @@ namespace {
 // The tray started by openbox on a display of its own, `screen` wide and
 // high, as in a session: openbox starts it once it manages the display, and
 // ends when the tray has ended, which ends the display. No session bus: no
-// notification area of the machine's own.
-std::unique_ptr<DrivenProgram> underOpenbox(const char *screen, const QString &name, QStringList environment = {})
+// notification area of the machine's own. With `panel`, a panel that many
+// pixels high stands at the bottom of the screen (openbox keeps it out of
+// the work area, as one that reserves its room).
+std::unique_ptr<DrivenProgram> underOpenbox(const char *screen, const QString &name, QStringList environment = {},
+                                            int panel = 0)
 {
-    const QStringList arguments{
-        QStringLiteral("-a"),
-        QStringLiteral("-s"),
-        QStringLiteral("-screen 0 %1x24").arg(QLatin1String(screen)),
-        QStringLiteral("openbox"),
-        QStringLiteral("--sm-disable"),
-        QStringLiteral("--startup"),
-        QStringLiteral("sh -c '\"$0\"; openbox --exit' '%1'").arg(QStringLiteral(TRAY_DRIVEN))};
+    QStringList arguments{QStringLiteral("-a"), QStringLiteral("-s"),
+                          QStringLiteral("-screen 0 %1x24").arg(QLatin1String(screen)), QStringLiteral("openbox"),
+                          QStringLiteral("--sm-disable")};
+    if (panel > 0) {
+        const QString config = TestEnvironment::currentRoot() + QStringLiteral("/openbox-%1.xml").arg(name);
+        QFile file(config);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">"
+                                  "<margins><top>0</top><bottom>%1</bottom><left>0</left><right>0</right></margins>"
+                                  "</openbox_config>\n")
+                       .arg(panel)
+                       .toUtf8());
+        arguments << QStringLiteral("--config-file") << config;
+    }
+    arguments << QStringLiteral("--startup")
+              << QStringLiteral("sh -c '\"$0\"; openbox --exit' '%1'").arg(QStringLiteral(TRAY_DRIVEN));
     environment << QStringLiteral("QT_QPA_PLATFORM=xcb") << QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent");
     return std::make_unique<DrivenProgram>(QStringLiteral("xvfb-run"), name, arguments, environment);
 }
@@ -615,4 +627,44 @@ TEST_F(TrayOnDesktops, WithoutANotificationAreaAStartedTaskLeavesTheWindowsInRea
     second.Start(QStringLiteral(TRAY_PROGRAM), {});
     ASSERT_TRUE(second.EndsWith(0, "a second start while one runs"));
     EXPECT_EQ(tray->WaitFor(QStringLiteral("window"), QStringLiteral("shown")), QStringLiteral("ok"));
+}
+
+// Where the tray's windows first open, under openbox at 800 by 600 and 1280
+// by 800 with a panel at the bottom of the screen, with and without a
+// notification area: the tray window never placed before (the bottom right
+// corner of the work area), and the Infos window at a place kept from before
+// the panel came, which the panel now covers. Each lies with its whole frame
+// within the work area.
+TEST_F(TrayOnDesktops, EachWindowFirstOpensWithinTheWorkArea)
+{
+    if (const std::string missing = MissingForOpenbox(); !missing.empty())
+        GTEST_SKIP() << missing;
+    constexpr int Panel = 32;
+    const struct
+    {
+        const char *screen;
+        QPoint infos;
+    } screens[] = {{"800x600", QPoint(620, 530)}, {"1280x800", QPoint(1100, 730)}};
+    int run = 0;
+    for (const auto &screen : screens) {
+        for (bool notificationArea : {false, true}) {
+            SCOPED_TRACE(std::string(screen.screen) + ", " + kind(notificationArea));
+            ++run;
+            savePlacement(0, 0, 0, 0, true);
+            {
+                Platform::Settings settings;
+                settings.setInt(u"Tray", u"PopupInfos", u"Visible", 1);
+                settings.setInt(u"Tray", u"PopupInfos", u"Left", screen.infos.x());
+                settings.setInt(u"Tray", u"PopupInfos", u"Top", screen.infos.y());
+                settings.sync();
+            }
+            const std::unique_ptr<DrivenProgram> tray = underOpenbox(
+                screen.screen, QStringLiteral("tray-first-%1").arg(run), area(notificationArea), Panel);
+            ASSERT_TRUE(tray->Ready()) << tray->Output().toStdString();
+            EXPECT_EQ(tray->WaitFor(QStringLiteral("window"), QStringLiteral("shown")), QStringLiteral("ok"));
+            EXPECT_EQ(tray->WaitFor(QStringLiteral("frame"), QStringLiteral("inside")), QStringLiteral("ok"));
+            EXPECT_EQ(tray->WaitFor(QStringLiteral("infos"), QStringLiteral("1")), QStringLiteral("ok"));
+            EXPECT_EQ(tray->Ask(QStringLiteral("infos-frame")), QStringLiteral("inside"));
+        }
+    }
 }

@@ -205,6 +205,18 @@ bool moveByWindowManager(const QWidget &window, const QPoint &place)
 #endif
 }
 
+// The window's frame as its platform window measures it. A widget's own
+// frame geometry is measured once at a move, and may keep a measure taken
+// while the window manager was still framing the window (none, or a frame
+// of 1 by 1) when the window manager framed it without moving it.
+QRect frameOf(const QWidget *window)
+{
+    if (!window)
+        return QRect();
+    const QWindow *handle = window->windowHandle();
+    return handle && window->isVisible() ? handle->frameGeometry() : window->frameGeometry();
+}
+
 QString rectText(const QRect &r)
 {
     return QStringLiteral("%1,%2,%3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -251,7 +263,7 @@ QString dialogClear()
     const CMyDesktopAlertWnd *infos = TrayDialogs::Infos();
     if (!modal)
         return QStringLiteral("none");
-    if (seenAs(modal) != u"shown" || modal->frameGeometry() == modal->geometry())
+    if (seenAs(modal) != u"shown" || frameOf(modal) == modal->geometry())
         return QStringLiteral("unsettled");
     if (!infos || seenAs(infos) != u"shown")
         return QStringLiteral("no infos");
@@ -260,10 +272,10 @@ QString dialogClear()
         if (!button)
             return QStringLiteral("no button %1").arg(id);
         const QRect rect(button->mapToGlobal(QPoint(0, 0)), button->size());
-        if (rect.intersects(infos->frameGeometry()))
+        if (rect.intersects(frameOf(infos)))
             return QStringLiteral("button %1 at %2 under the Infos window at %3")
                 .arg(id)
-                .arg(rectText(rect), rectText(infos->frameGeometry()));
+                .arg(rectText(rect), rectText(frameOf(infos)));
         QWidget *top = QApplication::widgetAt(rect.center());
         if (top != button)
             return QStringLiteral("button %1 covered by %2")
@@ -271,7 +283,7 @@ QString dialogClear()
                 .arg(top ? QString::fromLatin1(top->window()->metaObject()->className()) : QStringLiteral("nothing"));
     }
     // Where the dialog meets the Infos window, the dialog is on top.
-    const QRect common = modal->geometry().intersected(infos->frameGeometry());
+    const QRect common = modal->geometry().intersected(frameOf(infos));
     if (!common.isEmpty()) {
         const QWidget *top = QApplication::widgetAt(common.center());
         if (!top || top->window() != modal)
@@ -321,6 +333,9 @@ QString dialogClear()
 //                         bottom right corner of its screen's work area
 //                         (within 16 pixels of its right and bottom
 //                         edges), else "at FRAME AREA"
+//   infos-frame        -> "inside" while the Infos window shows and lies
+//                         within its screen's work area, "none" while it
+//                         does not show, else "outside FRAME AREA"
 //   dialog-clear       -> "clear" once the modal dialog shown is framed and
 //                         its OK (1) and Annuler (2) lie outside the Infos
 //                         window, each on top at its middle as the display
@@ -349,9 +364,9 @@ QString dialogClear()
 //                         as the bar is high for each of TitleBarButtons),
 //                         else "narrow WIDTH NEED"
 //   frame              -> "inside" once a window manager framed the window
-//                         and the whole frame lies within its screen's work
-//                         area, "unframed FRAME" before, else
-//                         "outside FRAME AREA"
+//                         (or shows the frameless panel) and the whole
+//                         frame lies within its screen's work area,
+//                         "unframed FRAME" before, else "outside FRAME AREA"
 bool probe(const QStringList &words, QString &answer)
 {
     CZarvoTrayApp *app = CZarvoTrayApp::Application();
@@ -489,11 +504,21 @@ bool probe(const QStringList &words, QString &answer)
     } else if (key == u"infos-place") {
         const CMyDesktopAlertWnd *infos = TrayDialogs::Infos();
         const QScreen *screen = infos ? infos->screen() : nullptr;
-        const QRect frame = infos ? infos->frameGeometry() : QRect();
+        const QRect frame = infos ? frameOf(infos) : QRect();
         const QRect area = screen ? screen->availableGeometry() : QRect();
         const bool corner = area.contains(frame) && area.right() - frame.right() <= 16
             && area.bottom() - frame.bottom() <= 16;
         answer = corner ? QStringLiteral("corner") : QStringLiteral("at ") + rectText(frame) + u' ' + rectText(area);
+    } else if (key == u"infos-frame") {
+        const CMyDesktopAlertWnd *infos = TrayDialogs::Infos();
+        const QScreen *screen = infos ? infos->screen() : nullptr;
+        const QRect frame = frameOf(infos);
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        if (!infos || seenAs(infos) != u"shown")
+            answer = QStringLiteral("none");
+        else
+            answer = area.contains(frame) ? QStringLiteral("inside")
+                                          : QStringLiteral("outside ") + rectText(frame) + u' ' + rectText(area);
     } else if (key == u"dialog-clear") {
         answer = dialogClear();
     } else if (key == u"places") {
@@ -523,23 +548,23 @@ bool probe(const QStringList &words, QString &answer)
         answer = QStringLiteral("none");
         if (!screen)
             return true;
-        const QRect frame = window->frameGeometry();
+        const QRect frame = frameOf(window);
         const int left = screen->geometry().right() + words.value(1).toInt() - frame.width() + 1;
         if (moveByWindowManager(*window, QPoint(left, frame.top())))
             answer = QStringLiteral("ok");
     } else if (key == u"past-right") {
         const CZarvoTrayDlg *window = app->Window();
         const QScreen *screen = window ? window->screen() : nullptr;
-        if (!window || !screen || !window->isVisible() || window->frameGeometry() == window->geometry())
+        if (!window || !screen || !window->isVisible() || frameOf(window) == window->geometry())
             answer = QStringLiteral("unframed");
         else
-            answer = QString::number(window->frameGeometry().right() - screen->geometry().right());
+            answer = QString::number(frameOf(window).right() - screen->geometry().right());
     } else if (key == u"framed") {
         const CZarvoTrayDlg *window = app->Window();
-        answer = window && window->frameGeometry() != window->geometry() ? QStringLiteral("1") : QStringLiteral("0");
+        answer = window && frameOf(window) != window->geometry() ? QStringLiteral("1") : QStringLiteral("0");
     } else if (key == u"wide") {
         const CZarvoTrayDlg *window = app->Window();
-        const QRect frame = window ? window->frameGeometry() : QRect();
+        const QRect frame = frameOf(window);
         const QRect inside = window ? window->geometry() : QRect();
         QFont bold = window ? window->font() : QFont();
         bold.setBold(true);
@@ -551,10 +576,12 @@ bool probe(const QStringList &words, QString &answer)
             : QStringLiteral("narrow %1 %2").arg(inside.width()).arg(need);
     } else if (key == u"frame") {
         const CZarvoTrayDlg *window = app->Window();
-        const QRect frame = window ? window->frameGeometry() : QRect();
+        const QRect frame = frameOf(window);
         const QScreen *screen = window ? window->screen() : nullptr;
         const QRect area = screen ? screen->availableGeometry() : QRect();
-        if (!window || !window->isVisible() || frame == window->geometry())
+        // A panel behind the icon has no frame: it is its own once shown.
+        const bool frameless = window && (window->windowFlags() & Qt::FramelessWindowHint) && seenAs(window) == u"shown";
+        if (!window || !window->isVisible() || (frame == window->geometry() && !frameless))
             answer = QStringLiteral("unframed") + (window ? u' ' + rectText(frame) : QString());
         else if (area.contains(frame))
             answer = QStringLiteral("inside");

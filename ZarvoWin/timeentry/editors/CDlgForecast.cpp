@@ -220,9 +220,9 @@ void CDlgForecast::Build()
 int CDlgForecast::exec()
 {
     Prepare();
+    RestoreWindowPosition(this, PositionKey);
     if (DialogAnswers<CDlgForecast> *answers = DialogAnswers<CDlgForecast>::Active())
         return answers->Answer(*this);
-    RestoreWindowPosition(this, PositionKey);
     return QDialog::exec();
 }
 
