@@ -166,11 +166,12 @@ bool CZarvoTrayDlg::Initialise()
         placed = again;
         resize(placed.size());
     }
+    // Placed by the frame's corner, as its place is kept.
     move(placed.topLeft());
     // The window manager's frame is known only once the window shows: the
     // place is checked again then.
     m_keepOnScreen = true;
-    m_givenPlace = geometry().topLeft();
+    m_frameCorner = placed.topLeft();
     LayoutViews();
     m_initialised = true;
     // A record left by a sleep or the session's end is applied at start,
@@ -508,12 +509,14 @@ QList<QRect> CZarvoTrayDlg::WorkAreas()
 
 QMargins CZarvoTrayDlg::FrameMargins() const
 {
-    // As the platform window measures it: the widget's own measure is taken
-    // at a move only, and may keep one taken while the window manager was
-    // still framing the window when it framed it without moving it.
+    // As the platform window measures it (the widget's own measure is taken
+    // at a move only), and once the window manager shows the window: while
+    // it frames it, the measure may be taken with the window still at the
+    // frame's corner (margins such as 0,0,2,25 for 1,20,1,5).
     const QWindow *handle = windowHandle();
-    return TrayWindowSizing::FrameMargins(handle ? handle->frameGeometry() : frameGeometry(),
-                                          handle ? handle->geometry() : geometry(), isVisible(), windowState());
+    if (!handle || !handle->isExposed())
+        return QMargins();
+    return TrayWindowSizing::FrameMargins(handle->frameGeometry(), handle->geometry(), isVisible(), windowState());
 }
 
 void CZarvoTrayDlg::KeepOnScreen()
@@ -521,22 +524,27 @@ void CZarvoTrayDlg::KeepOnScreen()
     if (!m_keepOnScreen || !isVisible() || isMinimized() || isMaximized())
         return;
     const QMargins margins = FrameMargins();
-    // While the window manager frames the window, Qt may report it for a
-    // moment where it is not (the screen's corner): until the window is in
-    // place, where the program put it counts.
-    const QRect inside = m_givenPlace.isNull() ? geometry() : QRect(m_givenPlace, size());
+    const QPoint offset(margins.left(), margins.top());
+    // Where the inside lies: where the program put the frame's corner while
+    // it places the window (the window manager puts it there, and until it
+    // has told where the window lies Qt may report it where it stood
+    // before); else where the platform window lies, which the widget learns
+    // only with its move event, after other events of the same change.
+    const QRect inside = m_frameCorner ? QRect(*m_frameCorner + offset, size())
+                                       : QRect(windowHandle() ? windowHandle()->position() : pos(), size());
     QRect frame = inside.marginsAdded(margins);
     // A frameless panel's frame is its inside; a window manager's frame is
-    // known once it differs from the inside. Until then the place is kept
-    // on the screen as if there were none, and checked again.
+    // known once it shows the window. Until then the place is kept on the
+    // screen as if there were none, and checked again.
     if (m_trayAvailable || !margins.isNull()) {
         // The window manager's title bar, known now, may ask for more room.
         const int required = TrayWindowSizing::RequiredWidth(Views());
         if (width() < required) {
             ApplySizeLimits();
+            // Resized where the inside lies: kept on the screen at the
+            // resize.
             if (width() < required)
-                resize(required, height());
-            // Kept on the screen at the resize.
+                setGeometry(QRect(inside.topLeft(), QSize(required, height())));
             return;
         }
         m_keepOnScreen = false;
@@ -549,15 +557,22 @@ void CZarvoTrayDlg::KeepOnScreen()
         const QSize fits =
             size().boundedTo(area.size() - (frame.size() - size())).expandedTo(minimumSize());
         if (fits != size()) {
-            resize(fits);
+            setGeometry(QRect(inside.topLeft(), fits));
             frame = QRect(inside.topLeft(), size()).marginsAdded(margins);
         }
     }
-    // The inside's place for the frame's.
-    const QPoint to = TrayWindowSizing::KeepWithin(frame, area) + QPoint(margins.left(), margins.top());
-    m_givenPlace = m_keepOnScreen && !m_givenPlace.isNull() ? to : QPoint();
-    if (to != geometry().topLeft())
-        setGeometry(QRect(to, size()));
+    // Moved by the frame's corner, as it was first placed: a window manager
+    // told first where the frame's corner goes, then where the inside goes,
+    // takes the second for no move where both have the same figures (as
+    // where the frame must move by its own left and top edges), and leaves
+    // the frame where it was.
+    const QPoint to = TrayWindowSizing::KeepWithin(frame, area);
+    if (to != frame.topLeft() && windowHandle())
+        windowHandle()->setFramePosition(to);
+    if (m_keepOnScreen && m_frameCorner)
+        m_frameCorner = to;
+    else
+        m_frameCorner.reset();
 }
 
 void CZarvoTrayDlg::ResizeOnScreen(const QSize &size)
@@ -710,7 +725,7 @@ void CZarvoTrayDlg::mousePressEvent(QMouseEvent *event)
 {
     // The user moves or sizes the window from here on.
     m_keepOnScreen = false;
-    m_givenPlace = QPoint();
+    m_frameCorner.reset();
     if (event->button() != Qt::LeftButton || !windowHandle())
         return QWidget::mousePressEvent(event);
     // A frameless panel is resized from its edges and moved from anywhere
@@ -1350,6 +1365,7 @@ void CZarvoTrayDlg::FollowNotificationArea()
     // away: its place is checked again once it shows.
     ApplyWindowKind();
     m_keepOnScreen = true;
+    m_frameCorner.reset();
     if (m_initialised) {
         ApplySizeLimits();
         LayoutViews();

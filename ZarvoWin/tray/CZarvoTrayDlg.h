@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CDayCtrl;
@@ -250,9 +251,9 @@ private:
     // The program placed or sized the window: its frame is to be kept on
     // the screen (the user's own moves are left as they are).
     bool m_keepOnScreen = false;
-    // Where the program put the window's inside while it keeps it on the
-    // screen (null once the window is in place).
-    QPoint m_givenPlace;
+    // Where the program put the frame's top left corner while it places the
+    // window at start (none once the window is in place).
+    std::optional<QPoint> m_frameCorner;
     int m_captionHeight = 0;
     QBasicTimer m_pollTimer;
     Platform::PowerEvents *m_power = nullptr;
