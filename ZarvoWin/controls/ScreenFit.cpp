@@ -61,15 +61,17 @@ QSize layoutMinimum(QWidget *window)
     return layout->totalMinimumSize();
 }
 
-// The frame the window manager gave `window`, as Qt measures it: none
-// while the window does not show, nor where the measure does not hold the
-// inside on every side. While the window manager frames a window, Qt may
-// measure it against the window itself (margins such as 0,0,-791,-422); a
-// room taken from that would let the window grow past the screen.
+// The frame the window manager gave `window`, as Qt measures it once the
+// window manager shows the window: none before, nor where the measure does
+// not hold the inside on every side. While the window manager frames a
+// window, Qt may measure it against the window itself (margins such as
+// 0,0,-791,-422), or with the window still at the frame's corner (0,0,2,25
+// for 1,20,1,5): a room or a place taken from that would let the window
+// grow past the screen, or its frame reach past its edge.
 QMargins knownFrame(const QWidget *window)
 {
     const QWindow *handle = window ? window->windowHandle() : nullptr;
-    if (!handle || !window->isVisible())
+    if (!handle || !window->isVisible() || !handle->isExposed())
         return {};
     const QMargins margins = handle->frameMargins();
     if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
@@ -115,9 +117,15 @@ public:
             window->windowHandle()->installEventFilter(this);
     }
 
+    // One check for each window. (A class without its own meta-object is
+    // told from other children by its type, not by Qt's lookup, which
+    // would take any child for one.)
     static void Watch(QWidget *window)
     {
-        if (!window->findChild<FramedCheck *>(QString(), Qt::FindDirectChildrenOnly))
+        const QObjectList &children = window->children();
+        const bool watched = std::any_of(children.begin(), children.end(),
+                                         [](const QObject *child) { return dynamic_cast<const FramedCheck *>(child); });
+        if (!watched)
             new FramedCheck(window);
     }
 

@@ -40,12 +40,12 @@
 #include "ScreenFit.h"
 #include "Settings.h"
 #include "TestFolders.h"
+#include "WindowManagerLink.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProcess>
@@ -61,6 +61,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,34 +75,33 @@ bool onLargeScreen()
     return qEnvironmentVariable(ScreenVariable) == QStringLiteral("1280x800");
 }
 
-// Waits until the window manager framed `window` and it stopped moving:
-// shown, exposed, with a frame, and the same place and size after the
-// events its last change brought were all handled.
-void settle(QWidget *window)
+std::string text(const QRect &r)
+{
+    return std::to_string(r.x()) + ',' + std::to_string(r.y()) + ' ' + std::to_string(r.width()) + 'x'
+        + std::to_string(r.height());
+}
+
+// Where the display shows `window` once the window manager shows it framed
+// and has answered every request the program made of it: exposed (mapped
+// by the window manager, the program's check of its place made), then the
+// window manager's answer to a question asked after all of them.
+void settle(QWidget *window, WindowManagerLink::Shown &shown)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QDeadlineTimer deadline(20000);
-    QRect last;
-    while (!deadline.hasExpired()) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        const bool framed = window->windowHandle() && !window->windowHandle()->frameMargins().isNull();
-        if (framed && window->windowHandle()->frameGeometry() == last)
-            return;
-        last = window->windowHandle()->frameGeometry();
-    }
-    FAIL() << "the window never settled within its frame";
+    const std::optional<WindowManagerLink::Shown> settled = WindowManagerLink::Settled(*window);
+    ASSERT_TRUE(settled) << "the window manager did not answer";
+    ASSERT_NE(settled->frame, settled->inside) << "not framed";
+    shown = *settled;
 }
 
 // What a user sees of one page: the window on its screen, the page within
 // its area's width, whole buttons and texts.
 void expectShownWhole(QWidget *window, CFitScrollArea *area, QWidget *page)
 {
-    ASSERT_NO_FATAL_FAILURE(settle(window));
+    WindowManagerLink::Shown shown;
+    ASSERT_NO_FATAL_FAILURE(settle(window, shown));
     const QRect screen = window->screen()->availableGeometry();
-    EXPECT_TRUE(screen.contains(window->windowHandle()->frameGeometry()))
-        << "frame " << window->windowHandle()->frameGeometry().x() << "," << window->windowHandle()->frameGeometry().y() << " "
-        << window->windowHandle()->frameGeometry().width() << "x" << window->windowHandle()->frameGeometry().height();
+    EXPECT_TRUE(screen.contains(shown.frame)) << "frame " << text(shown.frame);
     EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
     // The area itself within the window, and the page within the area.
     EXPECT_LE(area->mapTo(window, QPoint(area->width(), 0)).x(), window->width());
@@ -263,15 +263,17 @@ TEST_F(PagesOnScreen, TheOptionsAndTheProjectEditorOpenOverTheirOwner)
     owner.setGeometry(screen.adjusted(screen.width() / 8, screen.height() / 10, -screen.width() / 16,
                                       -screen.height() / 16));
     owner.show();
-    ASSERT_NO_FATAL_FAILURE(settle(&owner));
-    const QPoint middle = owner.geometry().center();
+    WindowManagerLink::Shown ownerShown;
+    ASSERT_NO_FATAL_FAILURE(settle(&owner, ownerShown));
+    const QPoint middle = ownerShown.inside.center();
     // Its centre on the owner's, each way, unless the screen's edge on the
     // side it would have passed holds it back.
     const auto expectOver = [&](QWidget *window) {
-        ASSERT_NO_FATAL_FAILURE(settle(window));
-        const QRect frame = window->windowHandle()->frameGeometry();
-        EXPECT_TRUE(screen.contains(frame));
-        const QPoint off = window->geometry().center() - middle;
+        WindowManagerLink::Shown shown;
+        ASSERT_NO_FATAL_FAILURE(settle(window, shown));
+        const QRect frame = shown.frame;
+        EXPECT_TRUE(screen.contains(frame)) << window->metaObject()->className() << ": frame " << text(frame);
+        const QPoint off = shown.inside.center() - middle;
         // Placed before it was framed, with a frame the window manager may
         // make a few pixels thinner.
         const int near = 8;
@@ -280,12 +282,12 @@ TEST_F(PagesOnScreen, TheOptionsAndTheProjectEditorOpenOverTheirOwner)
         const bool heldDown = (off.y() < 0 && frame.bottom() >= screen.bottom() - near)
                               || (off.y() > 0 && frame.top() <= screen.top() + near);
         EXPECT_TRUE(std::abs(off.x()) <= 2 || heldAcross)
-            << "centre " << window->geometry().center().x() << " beside " << middle.x() << ", inside "
-            << window->geometry().x() << "+" << window->width() << ", frame "
+            << window->metaObject()->className() << ": centre " << shown.inside.center().x() << " beside "
+            << middle.x() << ", inside " << shown.inside.x() << "+" << shown.inside.width() << ", frame "
             << frame.left() << ".." << frame.right();
         EXPECT_TRUE(std::abs(off.y()) <= 2 || heldDown)
-            << "centre " << window->geometry().center().y() << " beside " << middle.y() << ", frame "
-            << frame.top() << ".." << frame.bottom();
+            << window->metaObject()->className() << ": centre " << shown.inside.center().y() << " beside "
+            << middle.y() << ", frame " << frame.top() << ".." << frame.bottom();
     };
 
     app->Configuration().Load();
@@ -313,6 +315,52 @@ TEST_F(PagesOnScreen, TheOptionsAndTheProjectEditorOpenOverTheirOwner)
     EXPECT_EQ(answers.Asked(), 1);
 }
 
+// A dialog placed before the window manager framed it takes the frame of
+// the window it belongs to for its own. Over a maximised main window, whose
+// frame is its title bar alone (openbox draws no edges around it), the
+// options and the project editor are fitted to a room wider than they will
+// have: once the window manager shows them with their edges, they are
+// fitted again, their whole frame within the work area.
+TEST_F(PagesOnScreen, OverAMaximisedWindowTheDialogsFitOnceFramed)
+{
+    QMainWindow owner;
+    owner.showMaximized();
+    WindowManagerLink::Shown ownerShown;
+    ASSERT_NO_FATAL_FAILURE(settle(&owner, ownerShown));
+    const QRect area = owner.screen()->availableGeometry();
+    const auto expectWithin = [&](QWidget *window) {
+        WindowManagerLink::Shown shown;
+        ASSERT_NO_FATAL_FAILURE(settle(window, shown));
+        EXPECT_TRUE(area.contains(shown.frame))
+            << window->metaObject()->className() << ": frame " << text(shown.frame) << ", its owner's "
+            << text(ownerShown.frame) << " around " << text(ownerShown.inside);
+    };
+
+    app->Configuration().Load();
+    COptionsContext context(app->Configuration());
+    int asked = 0;
+    COptionsDialog::SetRunner([&](CPrefsDialog &frame) {
+        ++asked;
+        frame.show();
+        expectWithin(&frame);
+        return 2;
+    });
+    EXPECT_FALSE(COptionsDialog::Run(&owner, context, {{110, QStringLiteral("Affichage")}}, 0));
+    EXPECT_EQ(asked, 1);
+
+    const int project = saveProject(QStringLiteral("Boulangerie Martin"));
+    reloadStore();
+    CDlgForecast editor(false, false, app->ProjectStore().GetNode(project), CDlgForecast::GeneralTab, &owner);
+    DialogAnswers<CDlgForecast> answers;
+    answers.Push([&](CDlgForecast &shown) {
+        shown.show();
+        expectWithin(&shown);
+        return int(QDialog::Rejected);
+    });
+    editor.exec();
+    EXPECT_EQ(answers.Asked(), 1);
+}
+
 // Every way the user opens the project editor from the running main
 // window, and the options: a double click on the project in the "Projets"
 // pane, and on its row of "Suivi de projets" docked, floated and as a tabbed
@@ -329,19 +377,18 @@ TEST_F(PagesOnScreen, EveryWayToTheEditorAndTheOptionsOpensWithinTheWorkArea)
     CMainFrame *frame = app->MainFrame();
     ASSERT_NE(frame, nullptr);
     frame->show();
-    ASSERT_NO_FATAL_FAILURE(settle(frame));
+    WindowManagerLink::Shown mainShown;
+    ASSERT_NO_FATAL_FAILURE(settle(frame, mainShown));
     const QRect area = frame->screen()->availableGeometry();
 
     std::vector<std::string> opened;
     std::string way;
     const auto expectWithin = [&](QWidget *window) {
         opened.push_back(way);
-        ASSERT_NO_FATAL_FAILURE(settle(window));
-        // The frame as the platform window measures it, once the window
-        // manager shows it.
-        const QRect shown = window->windowHandle()->frameGeometry();
-        EXPECT_TRUE(area.contains(shown)) << way << ": frame " << shown.x() << "," << shown.y() << " " << shown.width()
-                                          << "x" << shown.height() << " in " << area.width() << "x" << area.height();
+        WindowManagerLink::Shown shown;
+        ASSERT_NO_FATAL_FAILURE(settle(window, shown));
+        EXPECT_TRUE(area.contains(shown.frame))
+            << way << ": frame " << text(shown.frame) << " in " << area.width() << "x" << area.height();
     };
     DialogAnswers<CDlgForecast> answers;
     const auto expectEditor = [&](const char *name, const std::function<void()> &open) {
@@ -449,6 +496,6 @@ TEST(PagesUnderAWindowManager, OnASmallAndALargeScreen)
         const QString log = QString::fromUtf8(TestFolders::readFile(output));
         EXPECT_EQ(QString::fromUtf8(TestFolders::readFile(status)).trimmed(), QStringLiteral("0")) << log.toStdString();
         // All ran, none skipped.
-        EXPECT_TRUE(log.contains(QStringLiteral("[  PASSED  ] 4 tests."))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("[  PASSED  ] 5 tests."))) << log.toStdString();
     }
 }
