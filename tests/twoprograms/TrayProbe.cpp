@@ -20,6 +20,7 @@
 #include "TrayDialogs.h"
 #include "TrayIcon.h"
 #include "WidgetIds.h"
+#include "WindowManagerLink.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -35,11 +36,8 @@
 #if ZARVO_TEST_XCB
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
-#include <iterator>
 #endif
 
 namespace {
@@ -145,45 +143,11 @@ Held heldByWindowManager(const QWidget &window)
 #endif
 }
 
-#if ZARVO_TEST_XCB
-// Sends the window manager the client message `name` about `window`, its
-// first data words `data`, through the root window as a pager does; false
-// where the message cannot be sent.
-bool askWindowManager(const QWidget &window, const char *name, std::initializer_list<quint32> data)
-{
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection() || !window.internalWinId())
-        return false;
-    xcb_connection_t *c = x11->connection();
-    xcb_intern_atom_reply_t *atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-    if (!atom)
-        return false;
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = xcb_window_t(window.internalWinId());
-    event.type = atom->atom;
-    std::copy_n(data.begin(), std::min(data.size(), std::size(event.data.data32)), event.data.data32);
-    std::free(atom);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char *>(&event));
-    xcb_flush(c);
-    return true;
-}
-#endif
-
 // Asks the window manager to bring the window back, as its list of windows
 // (a pager) does; false on a display that is no X server.
 bool restoreByWindowManager(const QWidget &window)
 {
-#if ZARVO_TEST_XCB
-    return askWindowManager(window, "_NET_ACTIVE_WINDOW", {2}); // from a pager
-#else
-    Q_UNUSED(window);
-    return false;
-#endif
+    return WindowManagerLink::Ask(window, "_NET_ACTIVE_WINDOW", {2}); // from a pager
 }
 
 // Asks the window manager to move the window's frame to `place` (its top
@@ -192,29 +156,40 @@ bool restoreByWindowManager(const QWidget &window)
 // False on a display that is no X server.
 bool moveByWindowManager(const QWidget &window, const QPoint &place)
 {
-#if ZARVO_TEST_XCB
-    // The frame's top left (north-west gravity), x and y given, from the
+    // The frame's top left (north-west gravity, 1), x and y given, from the
     // user's direct action.
-    return askWindowManager(window, "_NET_MOVERESIZE_WINDOW",
-                            {XCB_GRAVITY_NORTH_WEST | (1u << 8) | (1u << 9) | (2u << 12), quint32(place.x()),
-                             quint32(place.y())});
-#else
-    Q_UNUSED(window);
-    Q_UNUSED(place);
-    return false;
-#endif
+    return WindowManagerLink::Ask(window, "_NET_MOVERESIZE_WINDOW",
+                                  {1u | (1u << 8) | (1u << 9) | (2u << 12), quint32(place.x()), quint32(place.y())});
 }
 
-// The window's frame as its platform window measures it. A widget's own
-// frame geometry is measured once at a move, and may keep a measure taken
-// while the window manager was still framing the window (none, or a frame
-// of 1 by 1) when the window manager framed it without moving it.
-QRect frameOf(const QWidget *window)
+// Where the display shows `window`, its inside and its frame, once the
+// window manager has answered every request the program made before (Qt
+// reports a window where the program asked for it before the window manager
+// has answered, or at a place the window manager did not take); on a
+// display that is no X server, where Qt reports it.
+WindowManagerLink::Shown shownAt(const QWidget *window)
 {
     if (!window)
-        return QRect();
+        return {};
+    if (window->isVisible()) {
+        if (const std::optional<WindowManagerLink::Shown> settled = WindowManagerLink::Settled(*window))
+            return *settled;
+    }
     const QWindow *handle = window->windowHandle();
-    return handle && window->isVisible() ? handle->frameGeometry() : window->frameGeometry();
+    return handle && window->isVisible() ? WindowManagerLink::Shown{handle->geometry(), handle->frameGeometry()}
+                                         : WindowManagerLink::Shown{window->geometry(), window->frameGeometry()};
+}
+
+QRect frameOf(const QWidget *window)
+{
+    return shownAt(window).frame;
+}
+
+// Where the display shows the widget `part` of a shown window.
+QRect shownPart(const QWidget *part)
+{
+    const QWidget *window = part->window();
+    return QRect(shownAt(window).inside.topLeft() + part->mapTo(window, QPoint(0, 0)), part->size());
 }
 
 QString rectText(const QRect &r)
@@ -263,19 +238,21 @@ QString dialogClear()
     const CMyDesktopAlertWnd *infos = TrayDialogs::Infos();
     if (!modal)
         return QStringLiteral("none");
-    if (seenAs(modal) != u"shown" || frameOf(modal) == modal->geometry())
+    const WindowManagerLink::Shown dialog = shownAt(modal);
+    if (seenAs(modal) != u"shown" || dialog.frame == dialog.inside)
         return QStringLiteral("unsettled");
     if (!infos || seenAs(infos) != u"shown")
         return QStringLiteral("no infos");
+    const QRect obstacle = frameOf(infos);
     for (int id : {1, 2}) {
         QWidget *button = modalControl(id);
         if (!button)
             return QStringLiteral("no button %1").arg(id);
-        const QRect rect(button->mapToGlobal(QPoint(0, 0)), button->size());
-        if (rect.intersects(frameOf(infos)))
+        const QRect rect(dialog.inside.topLeft() + button->mapTo(modal, QPoint(0, 0)), button->size());
+        if (rect.intersects(obstacle))
             return QStringLiteral("button %1 at %2 under the Infos window at %3")
                 .arg(id)
-                .arg(rectText(rect), rectText(frameOf(infos)));
+                .arg(rectText(rect), rectText(obstacle));
         QWidget *top = QApplication::widgetAt(rect.center());
         if (top != button)
             return QStringLiteral("button %1 covered by %2")
@@ -283,7 +260,7 @@ QString dialogClear()
                 .arg(top ? QString::fromLatin1(top->window()->metaObject()->className()) : QStringLiteral("nothing"));
     }
     // Where the dialog meets the Infos window, the dialog is on top.
-    const QRect common = modal->geometry().intersected(frameOf(infos));
+    const QRect common = dialog.inside.intersected(obstacle);
     if (!common.isEmpty()) {
         const QWidget *top = QApplication::widgetAt(common.center());
         if (!top || top->window() != modal)
@@ -525,12 +502,12 @@ bool probe(const QStringList &words, QString &answer)
         QWidget *modal = QApplication::activeModalWidget();
         const CMyDesktopAlertWnd *infos = TrayDialogs::Infos();
         const auto place = [](const QWidget *button) {
-            return button ? rectText(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())) : QStringLiteral("none");
+            return button ? rectText(shownPart(button)) : QStringLiteral("none");
         };
         answer = QStringLiteral("dialog %1 ok %2 cancel %3 infos %4")
-                     .arg(modal ? rectText(modal->frameGeometry()) : QStringLiteral("none"), place(modalControl(1)),
+                     .arg(modal ? rectText(frameOf(modal)) : QStringLiteral("none"), place(modalControl(1)),
                           place(modalControl(2)),
-                          infos && infos->isVisible() ? rectText(infos->frameGeometry()) : QStringLiteral("none"));
+                          infos && infos->isVisible() ? rectText(frameOf(infos)) : QStringLiteral("none"));
     } else if (key == u"click-shown") {
         answer = QStringLiteral("none");
         QWidget *button = modalControl(words.value(1).toInt());
@@ -555,17 +532,20 @@ bool probe(const QStringList &words, QString &answer)
     } else if (key == u"past-right") {
         const CZarvoTrayDlg *window = app->Window();
         const QScreen *screen = window ? window->screen() : nullptr;
-        if (!window || !screen || !window->isVisible() || frameOf(window) == window->geometry())
+        const WindowManagerLink::Shown shown = shownAt(window);
+        if (!window || !screen || !window->isVisible() || shown.frame == shown.inside)
             answer = QStringLiteral("unframed");
         else
-            answer = QString::number(frameOf(window).right() - screen->geometry().right());
+            answer = QString::number(shown.frame.right() - screen->geometry().right());
     } else if (key == u"framed") {
         const CZarvoTrayDlg *window = app->Window();
-        answer = window && frameOf(window) != window->geometry() ? QStringLiteral("1") : QStringLiteral("0");
+        const WindowManagerLink::Shown shown = shownAt(window);
+        answer = window && shown.frame != shown.inside ? QStringLiteral("1") : QStringLiteral("0");
     } else if (key == u"wide") {
         const CZarvoTrayDlg *window = app->Window();
-        const QRect frame = frameOf(window);
-        const QRect inside = window ? window->geometry() : QRect();
+        const WindowManagerLink::Shown shown = shownAt(window);
+        const QRect frame = shown.frame;
+        const QRect inside = shown.inside;
         QFont bold = window ? window->font() : QFont();
         bold.setBold(true);
         const int bar = (inside.top() - frame.top()) - (frame.bottom() - inside.bottom());
@@ -576,12 +556,13 @@ bool probe(const QStringList &words, QString &answer)
             : QStringLiteral("narrow %1 %2").arg(inside.width()).arg(need);
     } else if (key == u"frame") {
         const CZarvoTrayDlg *window = app->Window();
-        const QRect frame = frameOf(window);
+        const WindowManagerLink::Shown shown = shownAt(window);
+        const QRect frame = shown.frame;
         const QScreen *screen = window ? window->screen() : nullptr;
         const QRect area = screen ? screen->availableGeometry() : QRect();
         // A panel behind the icon has no frame: it is its own once shown.
         const bool frameless = window && (window->windowFlags() & Qt::FramelessWindowHint) && seenAs(window) == u"shown";
-        if (!window || !window->isVisible() || (frame == window->geometry() && !frameless))
+        if (!window || !window->isVisible() || (frame == shown.inside && !frameless))
             answer = QStringLiteral("unframed") + (window ? u' ' + rectText(frame) : QString());
         else if (area.contains(frame))
             answer = QStringLiteral("inside");
