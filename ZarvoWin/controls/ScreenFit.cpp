@@ -61,24 +61,6 @@ QSize layoutMinimum(QWidget *window)
     return layout->totalMinimumSize();
 }
 
-// The frame the window manager gave `window`, as Qt measures it once the
-// window manager shows the window: none before, nor where the measure does
-// not hold the inside on every side. While the window manager frames a
-// window, Qt may measure it against the window itself (margins such as
-// 0,0,-791,-422), or with the window still at the frame's corner (0,0,2,25
-// for 1,20,1,5): a room or a place taken from that would let the window
-// grow past the screen, or its frame reach past its edge.
-QMargins knownFrame(const QWidget *window)
-{
-    const QWindow *handle = window ? window->windowHandle() : nullptr;
-    if (!handle || !window->isVisible() || !handle->isExposed())
-        return {};
-    const QMargins margins = handle->frameMargins();
-    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
-        return {};
-    return margins;
-}
-
 // The place the program last gave a shown window (the inside).
 constexpr char GivenPlace[] = "screenFitGivenPlace";
 
@@ -138,7 +120,7 @@ protected:
             m_window->windowHandle()->removeEventFilter(this);
             m_window->windowHandle()->installEventFilter(this);
         } else if (watched != m_window && event->type() == QEvent::Expose && !m_checked
-                   && !knownFrame(m_window).isNull()) {
+                   && !ScreenFit::KnownFrame(m_window).isNull()) {
             m_checked = true;
             ScreenFit::Into(m_window);
         }
@@ -197,12 +179,28 @@ QRect ScreenFit::AvailableFor(const QWidget *window)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+QMargins ScreenFit::KnownFrame(const QWidget *window)
+{
+    // While the window manager frames a window, Qt may measure it against
+    // the window itself (margins such as 0,0,-791,-422), or with the window
+    // still at the frame's corner (0,0,2,25 for 1,20,1,5): a room or a
+    // place taken from that would let the window grow past the screen, or
+    // its frame reach past its edge.
+    const QWindow *handle = window ? window->windowHandle() : nullptr;
+    if (!handle || !window->isVisible() || !handle->isExposed())
+        return {};
+    const QMargins margins = handle->frameMargins();
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+        return {};
+    return margins;
+}
+
 QMargins ScreenFit::FrameOf(const QWidget *window)
 {
     // Its own once the window manager shows it framed; before, that of the
     // window it belongs to, which the same window manager framed alike.
     for (const QWidget *w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
-        const QMargins known = knownFrame(w);
+        const QMargins known = KnownFrame(w);
         if (!known.isNull())
             return known;
     }

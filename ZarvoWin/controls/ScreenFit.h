@@ -30,6 +30,10 @@ public:
     // The free area of the screen `window` shows on (its parent's, or the
     // first screen, before it is shown).
     static QRect AvailableFor(const QWidget *window);
+    // The frame the window manager gave `window`, as Qt measures it once the
+    // window manager shows the window; none before, nor where the measure
+    // does not hold the inside on every side.
+    static QMargins KnownFrame(const QWidget *window);
     // The frame the window manager gave `window` once it shows it framed;
     // until then the frame of the window it belongs to (framed by the same
     // window manager), else a frame of the style's own size: the title bar

@@ -883,14 +883,25 @@ bool CMainFrame::event(QEvent *event)
 // The window on its screen
 // ---------------------------------------------------------------------------
 
+bool CMainFrame::Framed() const
+{
+    // Without a window manager (offscreen, minimal) Qt's own measure is the
+    // frame; under one, only once it shows the window framed: a measure taken
+    // while it is still framing the window would place it by a frame it
+    // does not have.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return isVisible() && windowHandle() && !windowHandle()->frameMargins().isNull();
+    return !ScreenFit::KnownFrame(this).isNull();
+}
+
 QMargins CMainFrame::FrameMargins() const
 {
     // Platforms that draw no frame give none; elsewhere, until the window
     // manager has framed the window, a frame of the style's own size.
     const QString platform = QGuiApplication::platformName();
-    const bool framed = isVisible() && windowHandle() && !windowHandle()->frameMargins().isNull();
-    if (!framed && (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")))
-        return {};
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return Framed() ? windowHandle()->frameMargins() : QMargins();
     return ScreenFit::FrameOf(this);
 }
 
@@ -902,7 +913,7 @@ void CMainFrame::PlaceOnScreen(bool first)
     const QRect available = shownOn->availableGeometry();
     const QMargins frame = FrameMargins();
     setMinimumSize(MainFramePlacement::Minimum(available, frame));
-    m_placeWhenFramed = !isVisible() || !windowHandle() || windowHandle()->frameMargins().isNull();
+    m_placeWhenFramed = !Framed();
     m_placedFirst = first;
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
@@ -916,7 +927,7 @@ void CMainFrame::PlaceAgainWhenFramed()
 {
     if (!m_placeWhenFramed || !isVisible() || !windowHandle())
         return;
-    if (windowHandle()->frameMargins().isNull()) {
+    if (!Framed()) {
         // The window manager frames the window a moment after it is shown;
         // without one, there never is a frame to wait for.
         if (++m_frameWatchTicks > FrameWatchTicks) {

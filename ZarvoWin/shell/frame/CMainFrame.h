@@ -175,6 +175,8 @@ private:
     void OpenForecastAsDocument();
     void TogglePane(int commandId);
     void UpdateCommandStates();
+    // Whether the window's frame is known (shown framed by the window manager).
+    bool Framed() const;
     // The frame's margins: the window manager's once known, else a guess.
     QMargins FrameMargins() const;
     void PlaceAgainWhenFramed();
