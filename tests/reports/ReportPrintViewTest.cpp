@@ -345,6 +345,30 @@ protected:
         return shown->View();
     }
     CReportFrame *frameOf(CReportView *) const { return shown; }
+    // The report's settings as the program runs them: every page shown,
+    // then `beforeTerminer` acts on the wizard, then Terminer.
+    void useSettingsEditor(std::function<void(CReportWizard &)> beforeTerminer)
+    {
+        CReportFrame::SetSettingsEditor([this, beforeTerminer](tReportDefinition &copy, QWidget *owner) {
+            CReportWizard::tSources sources;
+            sources.Projects = host.ProjectSnapshot();
+            sources.ProgramTemplates = host.programTemplates;
+            CReportWizard wizard(copy, sources, owner);
+            DialogAnswers<CWizardDialog> answers;
+            answers.Push([&](CWizardDialog &frame) {
+                frame.InitDialog();
+                frame.show();
+                for (int page = 0; page < frame.PageCount(); ++page) {
+                    frame.ShowPage(page);
+                    QApplication::processEvents();
+                }
+                beforeTerminer(wizard);
+                frame.accept();
+                return frame.result();
+            });
+            return wizard.Run();
+        });
+    }
     // The sample reports the program installs, writable, in place of the
     // test's reports.
     void useSampleReports()
@@ -800,25 +824,9 @@ TEST_F(ReportPrintTest, AnAutomaticTitleStaysAutomaticThroughTheSettingsAndASave
     // The report's settings as the program runs them; `change` acts on the
     // pages once each was shown, before Terminer.
     std::function<void(CReportWizard &)> change;
-    CReportFrame::SetSettingsEditor([&](tReportDefinition &copy, QWidget *owner) {
-        CReportWizard::tSources sources;
-        sources.Projects = host.ProjectSnapshot();
-        sources.ProgramTemplates = host.programTemplates;
-        CReportWizard wizard(copy, sources, owner);
-        DialogAnswers<CWizardDialog> answers;
-        answers.Push([&](CWizardDialog &frame) {
-            frame.InitDialog();
-            frame.show();
-            for (int page = 0; page < frame.PageCount(); ++page) {
-                frame.ShowPage(page);
-                QApplication::processEvents();
-            }
-            if (change)
-                change(wizard);
-            frame.accept();
-            return frame.result();
-        });
-        return wizard.Run();
+    useSettingsEditor([&](CReportWizard &wizard) {
+        if (change)
+            change(wizard);
     });
     struct Reset
     {
@@ -940,25 +948,7 @@ TEST_F(ReportPrintTest, AnAutomaticTitleIsMadeInTodaysWords)
     addEntriesOfThisWeek();
     // The settings as the program runs them, every page shown, the period
     // chosen on its page: a time report of this week.
-    CReportFrame::SetSettingsEditor([&](tReportDefinition &copy, QWidget *owner) {
-        CReportWizard::tSources sources;
-        sources.Projects = host.ProjectSnapshot();
-        sources.ProgramTemplates = host.programTemplates;
-        CReportWizard wizard(copy, sources, owner);
-        DialogAnswers<CWizardDialog> answers;
-        answers.Push([&](CWizardDialog &frame) {
-            frame.InitDialog();
-            frame.show();
-            for (int page = 0; page < frame.PageCount(); ++page) {
-                frame.ShowPage(page);
-                QApplication::processEvents();
-            }
-            wizard.PeriodPage().SelectPeriod(6);
-            frame.accept();
-            return frame.result();
-        });
-        return wizard.Run();
-    });
+    useSettingsEditor([](CReportWizard &wizard) { wizard.PeriodPage().SelectPeriod(6); });
     struct Reset
     {
         ~Reset()

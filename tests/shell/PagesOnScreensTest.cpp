@@ -161,6 +161,34 @@ protected:
         languages.reset();
         PaneFixture::TearDown();
     }
+    // The options, then the project editor, opened over `owner`; `check`
+    // looks at each once shown.
+    void openOptionsAndEditor(QWidget &owner, const std::function<void(QWidget *)> &check)
+    {
+        app->Configuration().Load();
+        COptionsContext context(app->Configuration());
+        int asked = 0;
+        COptionsDialog::SetRunner([&](CPrefsDialog &frame) {
+            ++asked;
+            frame.show();
+            check(&frame);
+            return 2;
+        });
+        EXPECT_FALSE(COptionsDialog::Run(&owner, context, {{110, QStringLiteral("Affichage")}}, 0));
+        EXPECT_EQ(asked, 1);
+
+        const int project = saveProject(QStringLiteral("Boulangerie Martin"));
+        reloadStore();
+        CDlgForecast editor(false, false, app->ProjectStore().GetNode(project), CDlgForecast::GeneralTab, &owner);
+        DialogAnswers<CDlgForecast> answers;
+        answers.Push([&](CDlgForecast &shown) {
+            shown.show();
+            check(&shown);
+            return int(QDialog::Rejected);
+        });
+        editor.exec();
+        EXPECT_EQ(answers.Asked(), 1);
+    }
     std::unique_ptr<CLanguageSelector> languages;
     RecordEditorServices savedEditorServices;
 };
@@ -290,29 +318,7 @@ TEST_F(PagesOnScreen, TheOptionsAndTheProjectEditorOpenOverTheirOwner)
             << middle.y() << ", frame " << frame.top() << ".." << frame.bottom();
     };
 
-    app->Configuration().Load();
-    COptionsContext context(app->Configuration());
-    int asked = 0;
-    COptionsDialog::SetRunner([&](CPrefsDialog &frame) {
-        ++asked;
-        frame.show();
-        expectOver(&frame);
-        return 2;
-    });
-    EXPECT_FALSE(COptionsDialog::Run(&owner, context, {{110, QStringLiteral("Affichage")}}, 0));
-    EXPECT_EQ(asked, 1);
-
-    const int project = saveProject(QStringLiteral("Boulangerie Martin"));
-    reloadStore();
-    CDlgForecast editor(false, false, app->ProjectStore().GetNode(project), CDlgForecast::GeneralTab, &owner);
-    DialogAnswers<CDlgForecast> answers;
-    answers.Push([&](CDlgForecast &shown) {
-        shown.show();
-        expectOver(&shown);
-        return int(QDialog::Rejected);
-    });
-    editor.exec();
-    EXPECT_EQ(answers.Asked(), 1);
+    openOptionsAndEditor(owner, expectOver);
 }
 
 // A dialog placed before the window manager framed it takes the frame of
@@ -336,29 +342,7 @@ TEST_F(PagesOnScreen, OverAMaximisedWindowTheDialogsFitOnceFramed)
             << text(ownerShown.frame) << " around " << text(ownerShown.inside);
     };
 
-    app->Configuration().Load();
-    COptionsContext context(app->Configuration());
-    int asked = 0;
-    COptionsDialog::SetRunner([&](CPrefsDialog &frame) {
-        ++asked;
-        frame.show();
-        expectWithin(&frame);
-        return 2;
-    });
-    EXPECT_FALSE(COptionsDialog::Run(&owner, context, {{110, QStringLiteral("Affichage")}}, 0));
-    EXPECT_EQ(asked, 1);
-
-    const int project = saveProject(QStringLiteral("Boulangerie Martin"));
-    reloadStore();
-    CDlgForecast editor(false, false, app->ProjectStore().GetNode(project), CDlgForecast::GeneralTab, &owner);
-    DialogAnswers<CDlgForecast> answers;
-    answers.Push([&](CDlgForecast &shown) {
-        shown.show();
-        expectWithin(&shown);
-        return int(QDialog::Rejected);
-    });
-    editor.exec();
-    EXPECT_EQ(answers.Asked(), 1);
+    openOptionsAndEditor(owner, expectWithin);
 }
 
 // Every way the user opens the project editor from the running main
