@@ -207,15 +207,6 @@ SyncPendingDatabase::Found SyncPendingDatabase::Find(int userId, const QString &
     return Found();
 }
 
-bool SyncPendingDatabase::Serves(const Record &record, const QString &localPath)
-{
-    // A record of an earlier version names no database: it cannot be told
-    // from one of another database of the same user id.
-    if (!namesADatabase(record) || localPath.isEmpty())
-        return false;
-    return samePath(record.databasePath, localPath) && TokenOf(localPath) == record.token;
-}
-
 int SyncPendingDatabase::SlotFor(int userId, const QString &localPath)
 {
     const QList<int> taken = SyncPending::Slots(userId);
@@ -227,8 +218,10 @@ int SyncPendingDatabase::SlotFor(int userId, const QString &localPath)
         // One that cannot be read or can never serve again was told at the
         // analysis this run follows; one whose database is away may serve
         // it again.
-        if (free < 0 && (!record || standingOf(*record) == Standing::NamesNone
-                         || standingOf(*record) == Standing::Replaced))
+        if (free >= 0)
+            continue;
+        const Standing standing = record ? standingOf(*record) : Standing::NamesNone;
+        if (standing == Standing::NamesNone || standing == Standing::Replaced)
             free = slot;
     }
     if (free >= 0)

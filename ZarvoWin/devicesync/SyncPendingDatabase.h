@@ -55,9 +55,6 @@ public:
     // met here carrying its token, is made to name this one), else the
     // first of the others that is to be told (one at a time).
     static Found Find(int userId, const QString &localPath);
-    // Whether a record describes the database `localPath`: the same file,
-    // carrying the record's token.
-    static bool Serves(const Record &record, const QString &localPath);
     // The slot a run of the database `localPath` keeps its record in: the
     // one whose record names that database, else one free or holding a
     // record that can never serve again. A record that may still serve

@@ -17,6 +17,7 @@
 #include "MessageBoxParams.h"
 #include "PowerEvents.h"
 #include "RichMessageBox.h"
+#include "ScreenFit.h"
 #include "Settings.h"
 #include "TrayCaption.h"
 #include "TrayCommands.h"
@@ -512,11 +513,8 @@ QMargins CZarvoTrayDlg::FrameMargins() const
     // As the platform window measures it (the widget's own measure is taken
     // at a move only), and once the window manager shows the window: while
     // it frames it, the measure may be taken with the window still at the
-    // frame's corner (margins such as 0,0,2,25 for 1,20,1,5).
-    const QWindow *handle = windowHandle();
-    if (!handle || !handle->isExposed())
-        return QMargins();
-    return TrayWindowSizing::FrameMargins(handle->frameGeometry(), handle->geometry(), isVisible(), windowState());
+    // frame's corner.
+    return ScreenFit::KnownFrame(this);
 }
 
 void CZarvoTrayDlg::KeepOnScreen()

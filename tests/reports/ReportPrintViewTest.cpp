@@ -317,6 +317,22 @@ std::unique_ptr<QPrinter> pdfPrinter(const QString &path)
     return printer;
 }
 
+// The text of a printed PDF's first page, laid out as on the page.
+QString firstPageText(const QString &pdf)
+{
+    return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                 QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+}
+
+// The lines of a page's text that hold more than spaces: on a first page,
+// its heading lines (the page's header, then the report's title) first.
+QStringList filledLines(const QString &text)
+{
+    QStringList lines = text.split(u'\n');
+    lines.removeIf([](const QString &line) { return line.trimmed().isEmpty(); });
+    return lines;
+}
+
 class ReportPrintTest : public ReportPrintViewTest
 {
 protected:
@@ -330,6 +346,7 @@ protected:
     }
     void TearDown() override
     {
+        CReportFrame::SetSettingsEditor({});
         CReportPapers::Instance().SetPrinterSource({});
         CReportPapers::Instance().SetFileTargetOffered(fileTargetOffered);
         ReportPrintViewTest::TearDown();
@@ -368,6 +385,25 @@ protected:
             });
             return wizard.Run();
         });
+    }
+    // The report printed in print layout to the file its print proposes:
+    // returns that file; `heading` receives its first page's first two
+    // lines (the pages' heading and the first title).
+    QString printToProposedFile(CReportFrame *frame, QStringList &heading)
+    {
+        CReportView *view = frame->View();
+        if (!view->IsPrintLayout())
+            view->OnCommand(CReportView::CmdPrintLayout);
+        DialogAnswers<QPrintDialog> print;
+        QString file;
+        print.Push([&file](QPrintDialog &dialog) {
+            file = dialog.printer()->outputFileName();
+            return int(QDialog::Accepted);
+        });
+        view->OnCommand(CReportView::CmdPrint);
+        const QStringList lines = filledLines(firstPageText(file));
+        heading = lines.size() >= 2 ? lines.mid(0, 2) : QStringList{QStringLiteral("<nothing printed>")};
+        return file;
     }
     // The sample reports the program installs, writable, in place of the
     // test's reports.
@@ -752,26 +788,6 @@ TEST_F(ReportPrintTest, TheGrandTotalHoldsTheReportsTotal)
     }
 }
 
-namespace {
-
-// The text of a printed PDF's first page, laid out as on the page.
-QString firstPageText(const QString &pdf)
-{
-    return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"),
-                                                 QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
-}
-
-// The lines of a page's text that hold more than spaces: on a first page,
-// its heading lines (the page's header, then the report's title) first.
-QStringList filledLines(const QString &text)
-{
-    QStringList lines = text.split(u'\n');
-    lines.removeIf([](const QString &line) { return line.trimmed().isEmpty(); });
-    return lines;
-}
-
-} // namespace
-
 // A sample report, whose stored title is empty (an automatic one), prints
 // its automatic title at the head of its first page and in the heading of
 // every page; the definition keeps its title automatic.
@@ -828,10 +844,6 @@ TEST_F(ReportPrintTest, AnAutomaticTitleStaysAutomaticThroughTheSettingsAndASave
         if (change)
             change(wizard);
     });
-    struct Reset
-    {
-        ~Reset() { CReportFrame::SetSettingsEditor({}); }
-    } reset;
     const auto storedTitle = [&](int id) {
         SQLite::CmyDataBase db;
         if (db.OpenReadOnly(host.reports) != 0)
@@ -841,17 +853,9 @@ TEST_F(ReportPrintTest, AnAutomaticTitleStaysAutomaticThroughTheSettingsAndASave
     };
     // The report printed to a PDF: its first page's heading and title.
     const auto printedHeading = [&](CReportFrame *frame) {
-        CReportView *view = frame->View();
-        view->OnCommand(CReportView::CmdPrintLayout);
-        DialogAnswers<QPrintDialog> print;
-        QString file;
-        print.Push([&file](QPrintDialog &dialog) {
-            file = dialog.printer()->outputFileName();
-            return int(QDialog::Accepted);
-        });
-        view->OnCommand(CReportView::CmdPrint);
-        const QStringList lines = filledLines(firstPageText(file));
-        return lines.size() >= 2 ? lines.mid(0, 2) : QStringList{QStringLiteral("<nothing printed>")};
+        QStringList heading;
+        printToProposedFile(frame, heading);
+        return heading;
     };
 
     struct Case
@@ -951,28 +955,14 @@ TEST_F(ReportPrintTest, AnAutomaticTitleIsMadeInTodaysWords)
     useSettingsEditor([](CReportWizard &wizard) { wizard.PeriodPage().SelectPeriod(6); });
     struct Reset
     {
-        ~Reset()
-        {
-            CReportFrame::SetSettingsEditor({});
-            Platform::Texts::setProvider({});
-        }
+        ~Reset() { Platform::Texts::setProvider({}); }
     } reset;
     // The file a print proposes, then the first page's heading and title
     // printed to it.
-    const auto printedHeading = [](CReportFrame *frame) {
-        CReportView *view = frame->View();
-        if (!view->IsPrintLayout())
-            view->OnCommand(CReportView::CmdPrintLayout);
-        DialogAnswers<QPrintDialog> print;
-        QString file;
-        print.Push([&file](QPrintDialog &dialog) {
-            file = dialog.printer()->outputFileName();
-            return int(QDialog::Accepted);
-        });
-        view->OnCommand(CReportView::CmdPrint);
-        const QStringList lines = filledLines(firstPageText(file));
-        return QStringList{QFileInfo(file).completeBaseName()}
-            + (lines.size() >= 2 ? lines.mid(0, 2) : QStringList{QStringLiteral("<nothing printed>")});
+    const auto printedHeading = [this](CReportFrame *frame) {
+        QStringList heading;
+        const QString file = printToProposedFile(frame, heading);
+        return QStringList{QFileInfo(file).completeBaseName()} + heading;
     };
     const auto expectTitle = [&](CReportFrame *frame, const QString &title) {
         EXPECT_EQ(frame->windowTitle(), title) << "the window's title";

@@ -883,14 +883,23 @@ bool CMainFrame::event(QEvent *event)
 // The window on its screen
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Platforms without a window manager, where Qt's own measure is the frame.
+bool withoutWindowManager()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+} // namespace
+
 bool CMainFrame::Framed() const
 {
-    // Without a window manager (offscreen, minimal) Qt's own measure is the
-    // frame; under one, only once it shows the window framed: a measure taken
-    // while it is still framing the window would place it by a frame it
-    // does not have.
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+    // Under a window manager, only once it shows the window framed: a
+    // measure taken while it is still framing the window would place it by
+    // a frame it does not have.
+    if (withoutWindowManager())
         return isVisible() && windowHandle() && !windowHandle()->frameMargins().isNull();
     return !ScreenFit::KnownFrame(this).isNull();
 }
@@ -899,8 +908,7 @@ QMargins CMainFrame::FrameMargins() const
 {
     // Platforms that draw no frame give none; elsewhere, until the window
     // manager has framed the window, a frame of the style's own size.
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+    if (withoutWindowManager())
         return Framed() ? windowHandle()->frameMargins() : QMargins();
     return ScreenFit::FrameOf(this);
 }
