@@ -9,6 +9,7 @@
 #include "QStringPrinter.h"
 #include "ShortBusyWait.h"
 #include "TestFolders.h"
+#include "TimeEntryOverlap.h"
 #include "tCurrentEntry.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ TEST_F(TimeEntriesDb, ReadsWithoutAConnectionFail)
     EXPECT_FALSE(none.SaveTimeEntry(entry(-1, at(9, 0), at(10, 0))));
     EXPECT_FALSE(none.InsertTimeEntry(e, CBdD::FitIntoGap));
     EXPECT_FALSE(none.DeleteTimeEntries(QStringLiteral("(1)")));
-    EXPECT_FALSE(none.HasEntriesAfter(0));
+    EXPECT_FALSE(none.HasEntriesMetFrom(0));
     QDateTime a, b;
     EXPECT_FALSE(none.GetTimeEntryBounds(a, b));
     EXPECT_EQ(a.toSecsSinceEpoch(), at(18, 0));
@@ -282,13 +283,13 @@ TEST_F(TimeEntriesDb, NewestEntryAndRecentCombinationsDoNotReadTheWholeHistory)
     // Whether anything comes after a start now, which is the usual start.
     const qint64 last = 1500000000 + 600 * qint64(19999) + 300;
     bool failed = true;
-    const int afterSteps = stepsOf([&] { EXPECT_FALSE(db->HasEntriesAfter(last, &failed)); });
+    const int afterSteps = stepsOf([&] { EXPECT_FALSE(db->HasEntriesMetFrom(last, &failed)); });
     EXPECT_FALSE(failed);
     const int plainAfter = stepsOf([&] {
         db->Query(Formatter::sprintf(u"Select Id FROM Taches Where (Debut > %I64d or Fin > %I64d) and Deleted=0 limit 1",
                                      {last, last}));
     });
-    EXPECT_TRUE(db->HasEntriesAfter(last - 1));
+    EXPECT_TRUE(db->HasEntriesMetFrom(last - 1));
     const int recentSteps = stepsOf([&] { EXPECT_TRUE(db->ReadRecentCombinations(recent)); });
     const int plainNewest = stepsOf(
         [&] { db->Query(u"select Taches.* from Taches Where Deleted=0 order by Debut desc LIMIT 1"); });
@@ -334,13 +335,14 @@ TEST_F(TimeEntriesDb, CountRunningEntries)
 TEST_F(TimeEntriesDb, AFailedReadIsNeitherNothingRunningNorNothingLater)
 {
     put(4, at(10, 0), Running);
+    put(5, at(8, 30), at(9, 30));
     bool failed = true;
-    EXPECT_TRUE(db->HasEntriesAfter(at(9, 0), &failed));
+    EXPECT_TRUE(db->HasEntriesMetFrom(at(9, 0), &failed));
     EXPECT_FALSE(failed);
     // A read that cannot run (here: the table is gone) tells so.
     ASSERT_EQ(db->Execute(u"alter table Taches rename to TachesAilleurs"), 0);
     EXPECT_EQ(db->CountRunningEntries(), CBdD::ReadFailed);
-    EXPECT_FALSE(db->HasEntriesAfter(at(9, 0), &failed));
+    EXPECT_FALSE(db->HasEntriesMetFrom(at(9, 0), &failed));
     EXPECT_TRUE(failed);
 }
 
@@ -523,6 +525,39 @@ TEST_F(TimeEntriesDb, SavingLeavesALaterRunningEntryOpen)
     put(1, at(11, 0), Running);
     ASSERT_TRUE(db->SaveTimeEntry(entry(-1, at(9, 0), at(10, 0))));
     EXPECT_EQ(row(1).Fin, Running);
+    // A running entry saved before it leaves it open too (it may then run
+    // with it, as the question about running entries lists).
+    ASSERT_TRUE(db->SaveTimeEntry(entry(-1, at(10, 30), Running)));
+    EXPECT_EQ(row(1).Fin, Running);
+}
+
+// Only a running entry ends the one that runs, at its start and never
+// later than now; an entry with an end, wherever it lies, leaves it
+// running: one later than now does not meet it, and the overlap of one
+// before now was resolved before it was saved.
+TEST_F(TimeEntriesDb, OnlyARunningEntryEndsTheRunningOneNeverAfterNow)
+{
+    Platform::Clock::setFixedNow(at(10, 30));
+    struct Case { const char *what; tTacheFull saved; qint64 runningEnd; };
+    const Case cases[] = {
+        {"a meeting later today", entry(-1, at(14, 0), at(15, 0)), Running},
+        {"a meeting tomorrow", entry(-1, at(9, 0, 0, Day.addDays(1)), at(10, 0, 0, Day.addDays(1))), Running},
+        {"a task started now", entry(-1, at(10, 30), Running), at(10, 30)},
+        {"a task started back at 10:00", entry(-1, at(10, 0), Running), at(10, 0)},
+        // A start later than now is refused by the windows; should one come,
+        // the running entry still ends no later than now.
+        {"a running entry from later today", entry(-1, at(12, 0), Running), at(10, 30)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        put(1, at(9, 30), Running);
+        const QString before = dump();
+        ASSERT_TRUE(db->SaveTimeEntry(c.saved));
+        EXPECT_EQ(row(1).Fin, c.runningEnd);
+        undoOnce();
+        EXPECT_EQ(dump(), before);
+        ASSERT_EQ(db->Execute(u"delete from Taches"), 0);
+    }
 }
 
 TEST_F(TimeEntriesDb, TimesBeyondThirtyTwoBitsStayWhole)
@@ -530,11 +565,12 @@ TEST_F(TimeEntriesDb, TimesBeyondThirtyTwoBitsStayWhole)
     // 1 January 2040: past the range of a signed 32-bit count of seconds.
     const qint64 t2040 = QDateTime(QDate(2040, 1, 1), QTime(9, 0)).toSecsSinceEpoch();
     ASSERT_GT(t2040, qint64(std::numeric_limits<qint32>::max()));
+    Platform::Clock::setFixedNow(t2040 + 10 * 3600);
     put(1, t2040, Running);
-    ASSERT_TRUE(db->SaveTimeEntry(entry(-1, t2040 + 3600, t2040 + 7200)));
+    ASSERT_TRUE(db->SaveTimeEntry(entry(-1, t2040 + 3600, Running)));
     EXPECT_EQ(row(1).Fin, t2040 + 3600) << "the running entry before the new one ends where it starts";
     EXPECT_EQ(row(101).Debut, t2040 + 3600);
-    EXPECT_EQ(row(101).Fin, t2040 + 7200);
+    EXPECT_EQ(row(101).Fin, Running);
     ASSERT_TRUE(db->SetTimeEntryTimes(101, t2040 + 7200, t2040 + 9000));
     EXPECT_EQ(row(101).Debut, t2040 + 7200);
     std::vector<tTacheFull> list;
@@ -542,8 +578,8 @@ TEST_F(TimeEntriesDb, TimesBeyondThirtyTwoBitsStayWhole)
     EXPECT_FALSE(db->FindOverlappingEntries(probe, list));
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1].Id, 101);
-    EXPECT_TRUE(db->HasEntriesAfter(t2040 + 8999));
-    EXPECT_FALSE(db->HasEntriesAfter(t2040 + 9000));
+    EXPECT_TRUE(db->HasEntriesMetFrom(t2040 + 8999));
+    EXPECT_FALSE(db->HasEntriesMetFrom(t2040 + 9000));
 }
 
 TEST_F(TimeEntriesDb, UpdateOfAStoredEntryAndWhatItTellsTheMainFrame)
@@ -738,7 +774,7 @@ TEST_F(TimeEntriesDb, ReadsThatMeetTheOtherProgramsCommitChangeNothing)
     EXPECT_TRUE(failed);
     EXPECT_EQ(db->CountRunningEntries(), CBdD::ReadFailed);
     failed = false;
-    EXPECT_FALSE(db->HasEntriesAfter(at(8, 0), &failed));
+    EXPECT_FALSE(db->HasEntriesMetFrom(at(7, 30), &failed));
     EXPECT_TRUE(failed);
     const QDateTime kept = QDateTime::fromSecsSinceEpoch(7);
     QDateTime first = kept, last = kept;
@@ -751,8 +787,8 @@ TEST_F(TimeEntriesDb, ReadsThatMeetTheOtherProgramsCommitChangeNothing)
     EXPECT_FALSE(db->GetTimeEntry(one, 2, &failed));
     EXPECT_FALSE(failed) << "no such entry";
     EXPECT_EQ(db->CountRunningEntries(), 1);
-    EXPECT_TRUE(db->HasEntriesAfter(at(8, 0)));
-    EXPECT_FALSE(db->HasEntriesAfter(at(18, 0), &failed));
+    EXPECT_TRUE(db->HasEntriesMetFrom(at(7, 30)));
+    EXPECT_FALSE(db->HasEntriesMetFrom(at(18, 0), &failed));
     EXPECT_FALSE(failed) << "nothing later";
     EXPECT_TRUE(db->GetTimeEntryBounds(first, last));
     EXPECT_EQ(first.toSecsSinceEpoch(), at(9, 0));
@@ -996,6 +1032,232 @@ TEST_F(TimeEntriesDb, RunningOverwrite)
     EXPECT_EQ(dump(), before);
 }
 
+// A task runs since 09:30; it is 10:30. An entry is stored, new or moved
+// (from 07:00-07:30), as the windows store it: what collides is asked
+// about, both answers tried, what does not is saved as it stands. A
+// running entry has used its time up to now: nothing later meets it, and
+// no write books time after now that nobody worked.
+TEST_F(TimeEntriesDb, ARunningEntryEndsNow)
+{
+    const qint64 now = at(10, 30);
+    Platform::Clock::setFixedNow(now);
+    const QDate tomorrow = Day.addDays(1);
+    enum Way { Saved, GiveWay, Fit };
+    struct Outcome
+    {
+        bool stored;
+        qint64 debut, fin;  // the entry as stored
+        qint64 runningFin;  // entry 1 afterwards
+        qint64 restDebut;   // a part of entry 1 running on from here (0: none)
+    };
+    struct Case
+    {
+        const char *what;
+        qint64 debut, fin;
+        bool asked;          // the question is asked
+        int deletes, shortens; // what it says giving way does
+        Outcome saved;       // without a question, or giving way
+        Outcome fit;         // fitting into free time (when asked)
+    };
+    const Outcome none{false, 0, 0, Running, 0};
+    const Case cases[] = {
+        {"(a) later today", at(14, 0), at(15, 0), false, 0, 0, {true, at(14, 0), at(15, 0), Running, 0}, none},
+        {"(b) tomorrow", at(15, 10, 0, tomorrow), at(16, 0, 0, tomorrow), false, 0, 0,
+         {true, at(15, 10, 0, tomorrow), at(16, 0, 0, tomorrow), Running, 0}, none},
+        {"(c) straddling now", at(10, 0), at(11, 0), true, 0, 1, {true, at(10, 0), at(11, 0), at(10, 0), 0},
+         {true, now, at(11, 0), Running, 0}},
+        {"(d) wholly past, inside its time", at(9, 45), at(10, 0), true, 0, 1,
+         {true, at(9, 45), at(10, 0), at(9, 45), at(10, 0)}, none},
+        {"(e) before it", at(8, 0), at(9, 0), false, 0, 0, {true, at(8, 0), at(9, 0), Running, 0}, none},
+    };
+    for (const bool moved : {false, true}) {
+        for (const Case &c : cases) {
+            for (const Way way : {Saved, GiveWay, Fit}) {
+                if ((way == Saved) == c.asked)
+                    continue;
+                SCOPED_TRACE(std::string(c.what) + (moved ? ", moved" : ", new")
+                             + (way == GiveWay ? ", giving way" : way == Fit ? ", fitting" : ""));
+                ASSERT_EQ(db->Execute(u"delete from Taches"), 0);
+                put(1, at(9, 30), Running);
+                if (moved)
+                    put(2, at(7, 0), at(7, 30));
+                const std::vector<tTacheFull> rowsBefore = live();
+                const QString before = dump();
+                history.Reset();
+
+                tTacheFull e = entry(moved ? 2 : -1, c.debut, c.fin);
+                std::vector<tTacheFull> list;
+                const bool free = db->FindOverlappingEntries(e, list);
+                ASSERT_EQ(!free, c.asked);
+                bool stored = false;
+                if (free) {
+                    stored = moved ? db->SetTimeEntryTimes(2, e.Debut, e.Fin) : db->SaveTimeEntry(e);
+                } else {
+                    // What the question says giving way does.
+                    const std::vector<tTacheFull> others(list.begin() + 1, list.end());
+                    const TimeEntryOverlap::tOverwritePlan plan = TimeEntryOverlap::PlanOverwrite(list[0], others, now);
+                    EXPECT_EQ(int(plan.deleted.size()), c.deletes);
+                    EXPECT_EQ(int(plan.cut.size() + plan.moved.size() + plan.split.size()), c.shortens);
+                    stored = db->InsertTimeEntry(e, way == Fit);
+                }
+                const Outcome &o = way == Fit ? c.fit : c.saved;
+                ASSERT_EQ(stored, o.stored);
+                const std::vector<tTacheFull> after = live();
+                if (!stored) {
+                    EXPECT_EQ(dump(), before) << "nothing written";
+                    continue;
+                }
+                // The new entry is the one without a project.
+                int id = 2;
+                for (const tTacheFull &r : after)
+                    if (!moved && r.IdProjet == -1)
+                        id = r.Id;
+                EXPECT_EQ(row(id).Debut, o.debut);
+                EXPECT_EQ(row(id).Fin, o.fin);
+                EXPECT_EQ(row(1).Debut, at(9, 30));
+                EXPECT_EQ(row(1).Fin, o.runningFin);
+                // The part of the task after an interruption runs on.
+                const auto rest = std::find_if(after.begin(), after.end(), [&](const tTacheFull &r) {
+                    return r.Id != 1 && r.Id != id;
+                });
+                if (o.restDebut == 0) {
+                    EXPECT_TRUE(rest == after.end()) << "an entry " << rest->Id << " was made";
+                } else {
+                    ASSERT_TRUE(rest != after.end());
+                    EXPECT_EQ(rest->Debut, o.restDebut);
+                    EXPECT_EQ(rest->Fin, Running);
+                }
+                for (const tTacheFull &r : after) {
+                    EXPECT_FALSE(r.IsRunning() && r.Debut > now) << r.Id << " runs from after now";
+                    if (r.Id == id || r.Fin <= now)
+                        continue;
+                    const auto was = std::find_if(rowsBefore.begin(), rowsBefore.end(),
+                                                  [&](const tTacheFull &b) { return b.Id == r.Id; });
+                    EXPECT_TRUE(was != rowsBefore.end() && was->Fin == r.Fin)
+                        << r.Id << " was given an end after now";
+                }
+                // No two entries cover the same time (the running ones up to
+                // now).
+                for (const tTacheFull &a : after) {
+                    for (const tTacheFull &b : after) {
+                        if (a.Id < b.Id) {
+                            EXPECT_FALSE(TimeEntryOverlap::Collides(a, b, now)) << a.Id << " and " << b.Id;
+                        }
+                    }
+                }
+                undoOnce();
+                EXPECT_EQ(dump(), before) << "one undo puts every row back";
+            }
+        }
+    }
+}
+
+// The same rule from the other side: a task started now meets none of the
+// entries planned later, and an entry in progress is asked about.
+TEST_F(TimeEntriesDb, AStartNowLeavesThePlannedEntriesAlone)
+{
+    const qint64 now = at(10, 30);
+    Platform::Clock::setFixedNow(now);
+    put(1, at(9, 30), Running);
+    put(2, at(14, 10), at(15, 0));
+    put(3, at(15, 10, 0, Day.addDays(1)), at(16, 0, 0, Day.addDays(1)));
+    bool failed = true;
+    EXPECT_FALSE(db->HasEntriesMetFrom(now, &failed));
+    EXPECT_FALSE(failed);
+    tTacheFull start = entry(-1, now, Running);
+    std::vector<tTacheFull> list;
+    ASSERT_TRUE(db->FindOverlappingEntries(start, list)) << "nothing to ask";
+    ASSERT_TRUE(db->SaveTimeEntry(start));
+    EXPECT_EQ(row(1).Fin, now);
+    EXPECT_FALSE(deleted(2));
+    EXPECT_FALSE(deleted(3));
+    EXPECT_EQ(row(2).Debut, at(14, 10));
+    EXPECT_EQ(row(3).Debut, at(15, 10, 0, Day.addDays(1)));
+    EXPECT_EQ(row(101).Debut, now);
+    EXPECT_EQ(row(101).Fin, Running);
+
+    // A meeting in progress is met: the start is asked about, and fitting
+    // it around the meeting would start it later than now, so it cannot.
+    put(4, at(10, 0), at(11, 0));
+    EXPECT_TRUE(db->HasEntriesMetFrom(now));
+    tTacheFull again = entry(-1, now, Running);
+    ASSERT_FALSE(db->FindOverlappingEntries(again, list));
+    ASSERT_EQ(list.size(), 2u) << "the meeting; the task started just now has used no time yet";
+    const QString before = dump();
+    EXPECT_FALSE(db->InsertTimeEntry(again, CBdD::FitIntoGap));
+    EXPECT_EQ(dump(), before);
+    // A start back at 09:00 fits before the meeting, as an entry with an end.
+    ASSERT_EQ(db->Execute(u"delete from Taches where Id=101"), 0);
+    ASSERT_EQ(db->Execute(u"update Taches set Fin=0 where Id=1"), 0);
+    tTacheFull backdated = entry(-1, at(9, 0), Running);
+    ASSERT_FALSE(db->FindOverlappingEntries(backdated, list));
+    ASSERT_TRUE(db->InsertTimeEntry(backdated, CBdD::FitIntoGap));
+    EXPECT_EQ(backdated.Debut, at(9, 0));
+    EXPECT_EQ(backdated.Fin, at(9, 30));
+}
+
+// A stop never ends an entry before its start, and a running entry that
+// ran into a planned one gives way to it: it ends at the planned entry's
+// start, and its time after the planned entry's end, up to the stop, is an
+// entry of its own. The start of a task that ends it does the same.
+TEST_F(TimeEntriesDb, AStopGivesWayToThePlannedEntriesItRanInto)
+{
+    Platform::Clock::setFixedNow(at(12, 0));
+    struct Case
+    {
+        const char *what;
+        std::function<bool()> write;
+        std::vector<std::pair<qint64, qint64>> task; // entry 1, then its parts
+    };
+    const Case cases[] = {
+        {"stopped after the meeting", [&] { return db->StopTimeEntry(1, at(12, 0)); },
+         {{at(9, 30), at(10, 0)}, {at(10, 15), at(11, 0)}, {at(11, 30), at(12, 0)}}},
+        {"stopped inside the second meeting", [&] { return db->StopTimeEntry(1, at(11, 10)); },
+         {{at(9, 30), at(10, 0)}, {at(10, 15), at(11, 0)}}},
+        {"stopped before the first meeting", [&] { return db->StopTimeEntry(1, at(9, 50)); },
+         {{at(9, 30), at(9, 50)}}},
+        {"ended by a task started now", [&] { return db->SaveTimeEntry(entry(-1, at(12, 0), Running)); },
+         {{at(9, 30), at(10, 0)}, {at(10, 15), at(11, 0)}, {at(11, 30), at(12, 0)}, {at(12, 0), Running}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(db->Execute(u"delete from Taches"), 0);
+        put(1, at(9, 30), Running, 32, 35, "la tâche");
+        put(2, at(10, 0), at(10, 15), 40, 41, "réunion");
+        put(3, at(11, 0), at(11, 30), 40, 41, "appel");
+        history.Reset();
+        const QString before = dump();
+        ASSERT_TRUE(c.write());
+        std::vector<std::pair<qint64, qint64>> task;
+        for (const tTacheFull &r : live()) {
+            if (r.IdProjet == 32 || r.Id > 100)
+                task.emplace_back(r.Debut, r.Fin);
+            if (r.IdProjet == 32 && r.Id != 1) {
+                EXPECT_EQ(r.Title, QStringLiteral("la tâche")) << "a part keeps the entry's fields";
+                EXPECT_EQ(r.IdActivite, 35);
+            }
+        }
+        EXPECT_EQ(task, c.task);
+        EXPECT_EQ(row(2).Debut, at(10, 0));
+        EXPECT_EQ(row(3).Fin, at(11, 30));
+        undoOnce();
+        EXPECT_EQ(dump(), before);
+    }
+
+    // An end before the start is refused, whoever asks: nothing written.
+    ASSERT_EQ(db->Execute(u"delete from Taches"), 0);
+    put(1, at(9, 30), Running);
+    history.Reset();
+    const QString before = dump();
+    EXPECT_FALSE(db->StopTimeEntry(1, at(9, 29)));
+    EXPECT_EQ(dump(), before);
+    EXPECT_FALSE(history.CanUndo());
+    // A stop at the start itself leaves an entry of no length, not one
+    // ending before it starts.
+    ASSERT_TRUE(db->StopTimeEntry(1, at(9, 30)));
+    EXPECT_EQ(row(1).Fin, at(9, 30));
+}
+
 TEST_F(TimeEntriesDb, AFailedSaveRollsEveryNeighbourBack)
 {
     put(1, at(9, 0), at(10, 30));
@@ -1135,7 +1397,7 @@ TEST_F(TimeEntriesDb, BoundsAndEntriesAfter)
     db->GetTimeEntryBounds(first, last);
     EXPECT_EQ(first.toSecsSinceEpoch(), at(18, 0)) << "no entries: now";
     EXPECT_EQ(last.toSecsSinceEpoch(), at(18, 0));
-    EXPECT_FALSE(db->HasEntriesAfter(0));
+    EXPECT_FALSE(db->HasEntriesMetFrom(0));
 
     put(1, at(9, 0), at(10, 0));
     put(2, at(11, 0), at(12, 0));
@@ -1143,8 +1405,15 @@ TEST_F(TimeEntriesDb, BoundsAndEntriesAfter)
     db->GetTimeEntryBounds(first, last);
     EXPECT_EQ(first.toSecsSinceEpoch(), at(9, 0));
     EXPECT_EQ(last.toSecsSinceEpoch(), at(12, 0));
-    EXPECT_TRUE(db->HasEntriesAfter(at(11, 30)));
-    EXPECT_FALSE(db->HasEntriesAfter(at(12, 0)));
+    EXPECT_TRUE(db->HasEntriesMetFrom(at(11, 30)));
+    EXPECT_FALSE(db->HasEntriesMetFrom(at(12, 0)));
+    // A start before now meets what lies between it and now, not what is
+    // planned after now.
+    Platform::Clock::setFixedNow(at(10, 30));
+    EXPECT_TRUE(db->HasEntriesMetFrom(at(8, 0)));
+    EXPECT_FALSE(db->HasEntriesMetFrom(at(10, 0)));
+    EXPECT_FALSE(db->HasEntriesMetFrom(at(10, 30)));
+    Platform::Clock::setFixedNow(at(18, 0));
 
     // Only a running entry starting after now: its end counts as none.
     ASSERT_EQ(db->Execute(u"delete from Taches"), 0);

@@ -8,6 +8,18 @@
 using namespace EntryTimes;
 using namespace TimeEntryOverlap;
 
+namespace {
+
+// Late in the evening: every running entry of the older cases has used
+// its time up to after every other entry. Worked out once the time zone is
+// set.
+qint64 Evening()
+{
+    return at(18, 0);
+}
+
+} // namespace
+
 TEST(TimeEntryOverlap, CollidesMatchesTheOverlapQuery)
 {
     const tTacheFull finished = entry(7, at(10, 0), at(11, 0));
@@ -23,8 +35,8 @@ TEST(TimeEntryOverlap, CollidesMatchesTheOverlapQuery)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Collides(finished, c.row), c.withFinished);
-        EXPECT_EQ(Collides(running, c.row), c.withRunning);
+        EXPECT_EQ(Collides(finished, c.row, Evening()), c.withFinished);
+        EXPECT_EQ(Collides(running, c.row, Evening()), c.withRunning);
     }
 }
 
@@ -111,10 +123,10 @@ TEST(TimeEntryOverlap, LongestFreeGap)
         {"running entry after finished neighbours keeps running from the last end",
          entry(-1, at(9, 0), Running), {entry(1, at(8, 0), at(9, 30)), entry(2, at(9, 45), at(10, 15))},
          tDebutFin{at(10, 15), Running}},
-        {"running entry before a running neighbour gets the time before it",
-         entry(-1, at(9, 0), Running), {entry(1, at(9, 30), Running)}, tDebutFin{at(9, 0), at(9, 30)}},
-        {"running entry inside a running neighbour: nothing",
-         entry(-1, at(9, 0), Running), {entry(1, at(8, 0), Running)}, std::nullopt},
+        {"running entry before a running neighbour starts now, where that one's time ends",
+         entry(-1, at(9, 0), Running), {entry(1, at(9, 30), Running)}, tDebutFin{Evening(), Running}},
+        {"running entry inside a running neighbour starts now too",
+         entry(-1, at(9, 0), Running), {entry(1, at(8, 0), Running)}, tDebutFin{Evening(), Running}},
         {"over midnight",
          entry(-1, at(23, 0), at(2, 0, 0, QDate(2026, 3, 11))),
          {entry(1, at(22, 0), at(23, 30)), entry(2, at(1, 0, 0, QDate(2026, 3, 11)), at(3, 0, 0, QDate(2026, 3, 11)))},
@@ -122,7 +134,7 @@ TEST(TimeEntryOverlap, LongestFreeGap)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(LongestFreeGap(c.entry, c.rows), c.gap);
+        EXPECT_EQ(LongestFreeGap(c.entry, c.rows, Evening()), c.gap);
     }
 }
 
@@ -133,7 +145,7 @@ TEST(TimeEntryOverlap, LongestFreeGapCountsRealSecondsOnADaylightSavingNight)
     const QDate day(2026, 3, 29);
     const tTacheFull e = entry(-1, at(1, 0, 0, day), at(5, 30, 0, day));
     const std::vector<tTacheFull> rows = {entry(1, at(3, 30, 0, day), at(3, 45, 0, day))};
-    EXPECT_EQ(LongestFreeGap(e, rows), (tDebutFin{at(3, 45, 0, day), at(5, 30, 0, day)}));
+    EXPECT_EQ(LongestFreeGap(e, rows, at(12, 0, 0, day)), (tDebutFin{at(3, 45, 0, day), at(5, 30, 0, day)}));
 }
 
 TEST(TimeEntryOverlap, OverwritePlan)
@@ -174,7 +186,7 @@ TEST(TimeEntryOverlap, OverwritePlan)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const tOverwritePlan plan = PlanOverwrite(c.entry, c.rows);
+        const tOverwritePlan plan = PlanOverwrite(c.entry, c.rows, Evening());
         EXPECT_EQ(plan.deleted, c.deleted);
         EXPECT_EQ(plan.cut, c.cut);
         EXPECT_EQ(plan.moved, c.moved);
@@ -219,27 +231,32 @@ std::vector<tTacheFull> applied(const tTacheFull &e, std::vector<tTacheFull> row
     return out;
 }
 
-bool occupied(const std::vector<tTacheFull> &rows, qint64 t)
+// Whether a row books the instant `t`: a running one from its start up to
+// now.
+bool occupied(const std::vector<tTacheFull> &rows, qint64 t, qint64 now)
 {
     for (const tTacheFull &r : rows)
-        if (r.Debut <= t && (r.Fin == 0 || t < r.Fin))
+        if (r.Debut <= t && t < EndAt(r, now))
             return true;
     return false;
 }
 
 } // namespace
 
-// Whatever the neighbours, an overwrite frees exactly the entry's period:
-// no live row overlaps it afterwards, and time outside it stays booked as
-// it was.
+// Whatever the neighbours and whenever now is, an overwrite frees exactly
+// the entry's period: no live row overlaps it afterwards, time outside it
+// stays booked as it was, no running row starts after now and no row gets
+// an end it did not have past its old one.
 TEST(TimeEntryOverlap, OverwriteFreesTheEntryAndNothingElse)
 {
     std::mt19937 rng(20260310);
     const qint64 base = at(8, 0);
     std::uniform_int_distribution<int> minute(0, 8 * 60);
     std::uniform_int_distribution<int> length(0, 3 * 60);
-    for (int round = 0; round < 500; ++round) {
-        // Non-overlapping finished neighbours, sometimes one running last.
+    for (int round = 0; round < 1000; ++round) {
+        // Non-overlapping finished neighbours, sometimes one running last,
+        // from a start before now.
+        const qint64 now = base + 60 * minute(rng) + 60 * 60;
         std::vector<tTacheFull> rows;
         qint64 t = base + 60 * minute(rng) / 8;
         for (int id = 1; id <= 6; ++id) {
@@ -248,24 +265,104 @@ TEST(TimeEntryOverlap, OverwriteFreesTheEntryAndNothingElse)
             rows.push_back(entry(id, start, end));
             t = end;
         }
-        if (round % 3 == 0)
-            rows.back().Fin = Running;
+        if (round % 3 == 0) {
+            while (rows.size() > 1 && rows.back().Debut >= now)
+                rows.pop_back();
+            if (rows.back().Debut < now)
+                rows.back().Fin = Running;
+        }
         const qint64 d = base + 60 * minute(rng);
         const tTacheFull e = entry(-1, d, d + 60 * length(rng) + 60);
 
         std::vector<tTacheFull> colliding;
         for (const tTacheFull &r : rows)
-            if (Collides(e, r))
+            if (Collides(e, r, now))
                 colliding.push_back(r);
-        const std::vector<tTacheFull> after = applied(e, rows, PlanOverwrite(e, colliding));
+        const tOverwritePlan plan = PlanOverwrite(e, colliding, now);
+        const std::vector<tTacheFull> after = applied(e, rows, plan);
 
         SCOPED_TRACE(round);
-        for (const tTacheFull &r : after)
-            ASSERT_FALSE(Collides(e, r)) << "row " << r.Id << " still overlaps";
-        for (qint64 probe = base - 3600; probe < base + 12 * 3600; probe += 60) {
+        for (const tTacheFull &r : after) {
+            ASSERT_FALSE(Collides(e, r, now)) << "row " << r.Id << " still overlaps";
+            ASSERT_FALSE(r.IsRunning() && r.Debut > now) << "row " << r.Id << " runs from after now";
+            for (const tTacheFull &before : rows) {
+                if (before.Id == r.Id && !r.IsRunning()) {
+                    ASSERT_LE(r.Fin, EndAt(before, now)) << "row " << r.Id << " ends later than it did";
+                }
+            }
+        }
+        for (qint64 probe = base - 3600; probe < base + 14 * 3600; probe += 60) {
             if (probe >= e.Debut && probe < e.Fin)
                 continue;
-            ASSERT_EQ(occupied(after, probe), occupied(rows, probe)) << "at " << probe - base;
+            ASSERT_EQ(occupied(after, probe, now), occupied(rows, probe, now)) << "at " << probe - base;
         }
     }
+}
+
+// A running entry ends now. Started at 09:30, at 10:30 it meets an entry
+// that reaches into its hour, and nothing later than now; a task started
+// now meets only what is in progress.
+TEST(TimeEntryOverlap, ARunningEntryEndsNow)
+{
+    const qint64 now = at(10, 30);
+    const tTacheFull running = entry(1, at(9, 30), Running);
+    const QDate tomorrow = Day.addDays(1);
+    struct Case {
+        const char *what;
+        tTacheFull entry;
+        bool collides;
+        std::vector<int> deleted, cut, moved, split;
+        std::optional<tDebutFin> gap;
+    };
+    const Case cases[] = {
+        {"later today", entry(-1, at(14, 0), at(15, 0)), false, {}, {}, {}, {}, std::nullopt},
+        {"tomorrow", entry(-1, at(15, 10, 0, tomorrow), at(16, 0, 0, tomorrow)), false, {}, {}, {}, {}, std::nullopt},
+        {"from now on", entry(-1, now, at(11, 0)), false, {}, {}, {}, {}, std::nullopt},
+        {"straddling now: it ends at the entry's start, no copy runs after",
+         entry(-1, at(10, 0), at(11, 0)), true, {}, {1}, {}, {}, tDebutFin{now, at(11, 0)}},
+        {"straddling now from before its start: it goes",
+         entry(-1, at(9, 0), at(11, 0)), true, {1}, {}, {}, {}, tDebutFin{at(9, 0), at(9, 30)}},
+        {"wholly past inside its time: split, the rest runs on",
+         entry(-1, at(9, 45), at(10, 0)), true, {}, {}, {}, {1}, std::nullopt},
+        {"ending right now inside its time: split too", entry(-1, at(10, 0), now), true, {}, {}, {}, {1},
+         std::nullopt},
+        {"past, from before its start: it starts at the entry's end",
+         entry(-1, at(9, 0), at(10, 0)), true, {}, {}, {1}, {}, tDebutFin{at(9, 0), at(9, 30)}},
+        {"before it", entry(-1, at(8, 0), at(9, 0)), false, {}, {}, {}, {}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Collides(c.entry, running, now), c.collides);
+        const tOverwritePlan plan = PlanOverwrite(c.entry, {running}, now);
+        EXPECT_EQ(plan.deleted, c.deleted);
+        EXPECT_EQ(plan.cut, c.cut);
+        EXPECT_EQ(plan.moved, c.moved);
+        EXPECT_EQ(plan.split.size(), c.split.size());
+        if (c.collides) {
+            EXPECT_EQ(LongestFreeGap(c.entry, {running}, now), c.gap);
+        }
+    }
+
+    // The mirror: a task started now, and one started back at 10:00.
+    const tTacheFull startNow = entry(-1, now, Running);
+    const tTacheFull planned = entry(2, at(14, 0), at(15, 0));
+    const tTacheFull plannedTomorrow = entry(3, at(15, 10, 0, tomorrow), at(16, 0, 0, tomorrow));
+    const tTacheFull meeting = entry(4, at(10, 0), at(11, 0));
+    EXPECT_FALSE(Collides(startNow, planned, now));
+    EXPECT_FALSE(Collides(startNow, plannedTomorrow, now));
+    EXPECT_TRUE(Collides(startNow, meeting, now));
+    EXPECT_TRUE(PlanOverwrite(startNow, {planned, plannedTomorrow}, now).empty());
+    // Fitting a start now around a meeting in progress would start it
+    // after now: there is no free time.
+    EXPECT_EQ(LongestFreeGap(startNow, {meeting}, now), std::nullopt);
+    // Started back at 09:00, it gets the time before the meeting, ended.
+    EXPECT_EQ(LongestFreeGap(entry(-1, at(9, 0), Running), {meeting, planned}, now),
+              (tDebutFin{at(9, 0), at(10, 0)}));
+    // Before a meeting that has ended, it runs from its end.
+    EXPECT_EQ(LongestFreeGap(entry(-1, at(9, 0), Running), {entry(5, at(9, 15), at(10, 15)), planned}, now),
+              (tDebutFin{at(10, 15), Running}));
+    // A running copy that starts after now (a file of an older version) has
+    // used no time: it meets nothing, and ends nowhere later than its start.
+    EXPECT_EQ(EndAt(entry(6, at(12, 0), Running), now), at(12, 0));
+    EXPECT_FALSE(Collides(entry(-1, at(11, 0), at(11, 30)), entry(6, at(12, 0), Running), now));
 }

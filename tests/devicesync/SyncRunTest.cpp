@@ -508,6 +508,62 @@ TEST_F(SyncRunFilesTest, OverlapsAreAskedOnceForAllAndAFitWithoutRoomAsksAgain)
               "[{\"n\":0}]");
 }
 
+// A running entry has used its time up to now: an entry later than now
+// on one side meets no entry running on the other, and nothing is asked;
+// one reaching back into the running time is asked about, and giving way
+// ends the running entry at its start, with no copy running after it.
+TEST_F(SyncRunFilesTest, AnEntryLaterThanNowMeetsNoEntryRunningOnTheOtherSide)
+{
+    const qint64 now = 1'700'000'000;
+    struct Case
+    {
+        const char *what;
+        QString localRows, deviceRows;
+        bool asked;
+        QString after; // Id, Debut, Fin of the live entries afterwards
+    };
+    const auto rows = [](int id, qint64 debut, qint64 fin) {
+        return QStringLiteral("(%1,%2,%3,-1,-1,-1,0,2000,1,'')").arg(id).arg(debut).arg(fin);
+    };
+    const auto text = [](int id, qint64 debut, qint64 fin) {
+        return QStringLiteral("{\"Id\":%1,\"Debut\":%2,\"Fin\":%3}").arg(id).arg(debut).arg(fin);
+    };
+    const Case cases[] = {
+        {"running here, later on the device", rows(101, now - 3600, 0), rows(201, now + 3600, now + 7200), false,
+         text(101, now - 3600, 0) + QStringLiteral(",\n") + text(201, now + 3600, now + 7200)},
+        {"later here, running on the device", rows(102, now + 3600, now + 7200), rows(202, now - 3600, 0), false,
+         text(202, now - 3600, 0) + QStringLiteral(",\n") + text(102, now + 3600, now + 7200)},
+        {"in progress here, running on the device", rows(103, now - 1800, now + 1800), rows(203, now - 3600, 0), true,
+         text(203, now - 3600, now - 1800) + QStringLiteral(",\n") + text(103, now - 1800, now + 1800)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(TearDown());
+        for (const QString &path : {local, deviceDb, copy})
+            QFile::remove(path);
+        ASSERT_NO_FATAL_FAILURE(SetUp());
+        const QString insert = QStringLiteral(
+            "insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Deleted,Date_Modif,Origine_Modif,"
+            "Title) values ");
+        exec(local, insert + c.localRows);
+        exec(deviceDb, insert + c.deviceRows);
+        copyDevice();
+        analyse();
+        bool asked = false;
+        setup.askOverlap = [&asked](const std::vector<tTacheFull> &) {
+            asked = true;
+            return SyncFileStages::OverlapAnswer{false, false, false}; // the others give way
+        };
+        Steps steps;
+        EXPECT_EQ(run(steps), SyncRun::Outcome::Succeeded) << steps.list.join(u' ').toStdString();
+        EXPECT_EQ(asked, c.asked);
+        for (const QString &path : {local, deviceDb})
+            EXPECT_EQ(json(path, "select Id, Debut, Fin from Taches where Deleted=0 order by Debut"),
+                      u'[' + c.after + u']')
+                << path.toStdString();
+    }
+}
+
 // --- A run stopped between its two writes, and the next one ---------------
 
 namespace {

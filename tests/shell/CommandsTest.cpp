@@ -166,7 +166,7 @@ TEST_F(CommandsTest, StartsThatNeedTheEntryDialogWriteNothingWithoutIt)
     } cases[] = {
         {"two running", {{Now - 600, 0}, {Now - 300, 0}}},
         {"one running that starts later", {{Now + 600, 0}}},
-        {"an entry after the start", {{Now + 600, Now + 1200}}},
+        {"an entry in progress at the start", {{Now - 600, Now + 600}}},
     };
     for (const auto &c : cases) {
         exec(u"delete from Taches");
@@ -187,6 +187,14 @@ TEST_F(CommandsTest, StartsThatNeedTheEntryDialogWriteNothingWithoutIt)
         EXPECT_EQ(asked.front().Debut, Now);
         EXPECT_EQ(cell(u"select group_concat(Id||':'||Fin) from Taches"), before) << c.what;
     }
+    // An entry planned later than now is not met by a start now: the task
+    // starts at once and the planned entry stays as it is.
+    exec(u"delete from Taches");
+    putEntry(200, Now + 600, Now + 1200);
+    app->Windows().entryDialog = {};
+    EXPECT_TRUE(app->StartActivityTask(-1));
+    EXPECT_EQ(cell(u"select group_concat(Id||':'||Debut||':'||Fin) from Taches"),
+              QStringLiteral("101:%1:0,200:%2:%3").arg(Now).arg(Now + 600).arg(Now + 1200));
     EXPECT_TRUE(boxes().empty());
 }
 

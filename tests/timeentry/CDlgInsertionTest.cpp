@@ -175,16 +175,17 @@ TEST_F(CDlgInsertionTest, NamesComeFromTheDatabaseItIsGiven)
 
 TEST_F(CDlgInsertionTest, DiagramsPlayRepeatAndPaintARunningEntryBesideAnEarlierOne)
 {
-    // A new running entry beside one running since earlier: the span up to
-    // that one's start lies before the new start.
+    // A new running entry from 09:30 beside one running since 09:00: that
+    // one's time ends now (10:00), half an hour after the new start, where
+    // fitting starts the new one.
     CDlgInsertion dialog(false);
-    dialog.SetEntries({entryAt(at(Wednesday, 10, 0), 0), entryAt(at(Wednesday, 9, 0), 0)});
+    dialog.SetEntries({entryAt(at(Today, 9, 30), 0), entryAt(at(Today, 9, 0), 0)});
     dialog.resize(480, 560);
     dialog.show();
     CViewAnimInsert *giveWay = dialog.ChoiceButton(CDlgInsertion::OthersGiveWay);
     const InsertDiagram::tLayout &layout = giveWay->Layout();
-    EXPECT_EQ(layout.shownEnd - layout.shownStart, 5400);
-    EXPECT_FALSE(dialog.ChoiceButton(CDlgInsertion::FitIntoFreeTime)->IsAvailable());
+    EXPECT_EQ(layout.shownEnd - layout.shownStart, 2700);
+    EXPECT_TRUE(dialog.ChoiceButton(CDlgInsertion::FitIntoFreeTime)->IsAvailable());
 
     // Every tick of a whole round paints; the movement ends, pauses and
     // starts again from the first tick.
@@ -242,8 +243,15 @@ TEST_F(CDlgInsertionTest, TheFirstChoiceSaysHowManyEntriesItDeletesAndShortens)
          QStringLiteral("Ce choix supprimera 1 tâche(s) existante(s) et en raccourcira 2.")},
         {"one spanning it is split", {finished(10, 0, 11, 0), finished(8, 0, 14, 0)},
          QStringLiteral("Ce choix supprimera 0 tâche(s) existante(s) et en raccourcira 1.")},
-        {"a running entry: every later one goes", laterDays,
-         QStringLiteral("Ce choix supprimera 5 tâche(s) existante(s) et en raccourcira 0.")},
+        // Its time ends now (Thursday 10:00): those planned after it stay.
+        {"a running entry: every later one up to now goes", laterDays,
+         QStringLiteral("Ce choix supprimera 1 tâche(s) existante(s) et en raccourcira 0.")},
+        {"a meeting in progress: the running task ends at its start",
+         {entryAt(at(Today, 9, 30), at(Today, 11, 0)), entryAt(at(Today, 9, 0), 0)},
+         QStringLiteral("Ce choix supprimera 0 tâche(s) existante(s) et en raccourcira 1.")},
+        {"a running task started inside a meeting in progress goes",
+         {entryAt(at(Today, 9, 0), at(Today, 11, 0)), entryAt(at(Today, 9, 30), 0)},
+         QStringLiteral("Ce choix supprimera 1 tâche(s) existante(s) et en raccourcira 0.")},
         {"the three entries", threeEntries(),
          QStringLiteral("Ce choix supprimera 1 tâche(s) existante(s) et en raccourcira 1.")},
     };

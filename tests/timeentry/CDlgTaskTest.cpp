@@ -356,6 +356,45 @@ TEST_F(CDlgTaskTest, TheEndGroupSwitchesBetweenRunningAndAnEnd)
     EXPECT_EQ(second.Entry().Fin, now());
 }
 
+// A running entry has used its time up to now: OK refuses one whose start
+// lies after now, saying why, and keeps what was typed; with an end, or a
+// start back to now, it is stored.
+TEST_F(CDlgTaskTest, ARunningEntryStartingAfterNowIsRefusedWithAMessage)
+{
+    namespace A = MessageBoxAnswer;
+    const int activity = saveActivity(QStringLiteral("Réunion"), 0x80FF80);
+    const tTacheFull later = entryAt(at(Today, 14, 0), 0, -1, activity);
+    CDlgTask dialog(&later);
+    control<QLineEdit>(dialog, CDlgTask::IdTitle)->setText(QStringLiteral("Revue"));
+    MessageBoxAnswers boxes;
+    boxes.Push(A::Ok);
+    click(dialog, CDlgTask::IdOk);
+    ASSERT_EQ(boxes.AskedBoxes().size(), 1u);
+    EXPECT_TRUE(boxes.AskedBoxes()[0].text.startsWith(
+        QStringLiteral("Une tâche en cours ne peut pas commencer plus tard que maintenant")))
+        << boxes.AskedBoxes()[0].text.toStdString();
+    EXPECT_TRUE(boxes.AskedBoxes()[0].text.contains(QStringLiteral("14:00")));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(liveEntries(), QString()) << "nothing stored";
+    EXPECT_EQ(control<QLineEdit>(dialog, CDlgTask::IdTitle)->text(), QStringLiteral("Revue"));
+    EXPECT_FALSE(dialog.HasEnd());
+
+    // Given an end, the same meeting is stored as entered.
+    click(dialog, CDlgTask::IdGiveEnd);
+    click(dialog, CDlgTask::IdOk);
+    EXPECT_EQ(boxes.AskedBoxes().size(), 1u);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(liveEntries(), span(at(Today, 14, 0), at(Today, 15, 0)));
+
+    // Started back to now, it runs.
+    CBdD().Execute(u"delete from Taches");
+    CDlgTask running(&later);
+    control<QTimeEdit>(running, CDlgTask::IdStartTime)->setTime(QTime(10, 0));
+    click(running, CDlgTask::IdOk);
+    EXPECT_EQ(boxes.AskedBoxes().size(), 1u);
+    EXPECT_EQ(running.result(), QDialog::Accepted);
+    EXPECT_EQ(liveEntries(), span(now(), 0));
+}
 TEST_F(CDlgTaskTest, ATimeInTheSkippedHourIsStoredAsTheInstantAfterIt)
 {
     const int activity = saveActivity(QStringLiteral("Veille"), 0x80FF80);

@@ -99,7 +99,7 @@ TEST(EntryDialogRules, LocalInstantAcrossTheClockChanges)
     EXPECT_EQ(LocalInstant(QDate(), QTime(9, 0)), 0);
 }
 
-TEST(EntryDialogRules, ANewEntryRunsOnlyFromTodaysSlots)
+TEST(EntryDialogRules, ANewEntryRunsOnlyFromTodaysSlotsUpToNow)
 {
     const qint64 now = at(Day, 10, 0);
     const QDate before = Day.addDays(-1);
@@ -110,7 +110,9 @@ TEST(EntryDialogRules, ANewEntryRunsOnlyFromTodaysSlots)
     };
     const Case cases[] = {
         {"today before now: running", at(Day, 8, 0), at(Day, 8, 30), 0},
-        {"today after now: running", at(Day, 15, 0), 0, 0},
+        {"today at now: running", now, 0, 0},
+        {"today after now: an hour, never running from later on", at(Day, 15, 0), 0, at(Day, 16, 0)},
+        {"today after now, the next entry sooner: up to it", at(Day, 15, 0), at(Day, 15, 30), at(Day, 15, 30)},
         {"a past day: an hour", at(before, 14, 0), 0, at(before, 15, 0)},
         {"a past day, the next entry sooner: up to it", at(before, 14, 0), at(before, 14, 20), at(before, 14, 20)},
         {"a past day, the next entry later: an hour", at(before, 14, 0), at(before, 16, 0), at(before, 15, 0)},

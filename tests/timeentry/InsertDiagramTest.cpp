@@ -27,6 +27,13 @@ tTacheFull entry(qint64 start, qint64 end, int id = -1)
 // The button size whose area is 340 x 78 pixels from (10, 40): rows of 26.
 const QSize Button{360, 128};
 
+// The time a running entry has used its time up to (worked out once the
+// time zone is set).
+qint64 Now()
+{
+    return at(11, 0);
+}
+
 // The bars of the finished movement.
 std::vector<tBar> lastFrame(const tLayout &layout, int choice)
 {
@@ -58,7 +65,7 @@ TEST(InsertDiagram, BarsMapTimeOntoTheAreaAroundTheNewEntry)
     // 09:30 to 12:30, 340 pixels for three hours.
     const tLayout l = LayOut({entry(at(10, 0), at(12, 0)), entry(at(9, 0), at(10, 30), 1),
                               entry(at(11, 30), at(13, 0), 2)},
-                             Button);
+                             Button, Now());
     EXPECT_EQ(l.area, QRect(10, 40, 340, 78));
     EXPECT_EQ(l.rowHeight, 26);
     EXPECT_EQ(l.step, 1) << "(340 + 52) / 240";
@@ -78,7 +85,7 @@ TEST(InsertDiagram, BarsMapTimeOntoTheAreaAroundTheNewEntry)
 TEST(InsertDiagram, ShortBarsAreWidenedAndEmptyOrRunningSpansStillShowTime)
 {
     // One minute within three hours is under a pixel: widened to 2 x 26/5.
-    const tLayout narrow = LayOut({entry(at(10, 0), at(12, 0)), entry(at(11, 0), at(11, 1), 1)}, Button);
+    const tLayout narrow = LayOut({entry(at(10, 0), at(12, 0)), entry(at(11, 0), at(11, 1), 1)}, Button, Now());
     EXPECT_EQ(narrow.bars[1].width(), 10);
     EXPECT_NEAR(narrow.bars[1].center().x(), 180, 2);
 
@@ -90,11 +97,12 @@ TEST(InsertDiagram, ShortBarsAreWidenedAndEmptyOrRunningSpansStillShowTime)
         bool gap;
     };
     const Case cases[] = {
-        // The length up to the earlier running entry's start is negative.
+        // Up to now, where the other running entry's time ends; the new
+        // one starts there.
         {"running beside an earlier running one",
-         {entry(at(10, 0), 0), entry(at(9, 0), 0, 1)}, 3600 * 3 / 2, false},
+         {entry(at(10, 0), 0), entry(at(9, 0), 0, 1)}, 3600 * 3 / 2, true},
         {"running beside a running one starting with it",
-         {entry(at(10, 0), 0), entry(at(10, 0), 0, 1)}, 3600 * 3 / 2, false},
+         {entry(at(10, 0), 0), entry(at(10, 0), 0, 1)}, 3600 * 3 / 2, true},
         // Up to the end of the last entry; the entry then runs on after it.
         {"running beside finished ones",
          {entry(at(10, 0), 0), entry(at(9, 0), at(10, 30), 1), entry(at(11, 0), at(12, 0), 2)},
@@ -103,7 +111,7 @@ TEST(InsertDiagram, ShortBarsAreWidenedAndEmptyOrRunningSpansStillShowTime)
          3600 * 3 / 2, false},
     };
     for (const Case &c : cases) {
-        const tLayout l = LayOut(c.entries, Button);
+        const tLayout l = LayOut(c.entries, Button, Now());
         EXPECT_EQ(l.shownEnd - l.shownStart, c.span) << c.what;
         EXPECT_EQ(l.hasGap, c.gap) << c.what;
         for (const QRect &bar : l.bars) {
@@ -113,7 +121,7 @@ TEST(InsertDiagram, ShortBarsAreWidenedAndEmptyOrRunningSpansStillShowTime)
         }
     }
     // A running new entry reaches past the area's right edge.
-    const tLayout running = LayOut(cases[0].entries, Button);
+    const tLayout running = LayOut(cases[0].entries, Button, Now());
     EXPECT_EQ(running.bars[0].left() + running.bars[0].width(), running.area.right() + 3);
 }
 
@@ -134,7 +142,7 @@ TEST(InsertDiagram, OthersGiveWayShrinksAndSplitsTheCoveredBars)
         {"beside it", entry(at(9, 30), at(10, 0), 1), {{10, 67}}},
     };
     for (const Case &c : cases) {
-        const tLayout l = LayOut({entry(at(10, 0), at(12, 0)), c.existing}, Button);
+        const tLayout l = LayOut({entry(at(10, 0), at(12, 0)), c.existing}, Button, Now());
         bool finished = true;
         const std::vector<tBar> first = Frame(l, OthersGiveWay, 0, &finished);
         EXPECT_EQ(first.back().rect, l.bars[0]) << c.what << ": the new bar is drawn last";
@@ -143,7 +151,7 @@ TEST(InsertDiagram, OthersGiveWayShrinksAndSplitsTheCoveredBars)
         EXPECT_EQ(spans(lastFrame(l, OthersGiveWay)), expected) << c.what;
     }
     // Edges move one step a tick: the spanning bar's two pieces after 10.
-    const tLayout l = LayOut({entry(at(10, 0), at(12, 0)), entry(at(9, 0), at(13, 0), 1)}, Button);
+    const tLayout l = LayOut({entry(at(10, 0), at(12, 0)), entry(at(9, 0), at(13, 0), 1)}, Button, Now());
     bool finished = true;
     const auto tenth = spans(Frame(l, OthersGiveWay, 10, &finished));
     EXPECT_FALSE(finished);
@@ -154,7 +162,7 @@ TEST(InsertDiagram, FitIntoFreeTimeMovesTheNewBarDownIntoTheGap)
 {
     const tLayout l = LayOut({entry(at(10, 0), at(12, 0)), entry(at(9, 0), at(10, 30), 1),
                               entry(at(11, 30), at(13, 0), 2)},
-                             Button);
+                             Button, Now());
     const std::vector<tBar> end = lastFrame(l, FitIntoFreeTime);
     ASSERT_EQ(end.size(), 3u);
     EXPECT_EQ(end.back().entry, 0);
@@ -164,10 +172,40 @@ TEST(InsertDiagram, FitIntoFreeTimeMovesTheNewBarDownIntoTheGap)
     EXPECT_EQ(end[1].rect, l.bars[2]);
 
     // Without free time nothing moves.
-    const tLayout full = LayOut({entry(at(10, 0), at(12, 0)), entry(at(9, 0), at(13, 0), 1)}, Button);
+    const tLayout full = LayOut({entry(at(10, 0), at(12, 0)), entry(at(9, 0), at(13, 0), 1)}, Button, Now());
     EXPECT_FALSE(full.hasGap);
     bool finished = false;
     const std::vector<tBar> still = Frame(full, FitIntoFreeTime, 0, &finished);
     EXPECT_TRUE(finished);
     EXPECT_EQ(still.back().rect, full.bars[0]);
+}
+
+TEST(InsertDiagram, ARunningEntryGivesWayAsTheWriteChangesIt)
+{
+    // A task running since 09:00; at 11:00 (x 180 of 09:30-12:30) a meeting
+    // 10:00-12:00 is entered: the task ends at 10:00, nothing of it runs on
+    // after the meeting.
+    const tLayout inProgress = LayOut({entry(at(10, 0), at(12, 0)), entry(at(9, 0), 0, 1)}, Button, Now());
+    EXPECT_EQ(inProgress.bars[1], QRect(8, 92, 180 - 8, 26)) << "its time ends now";
+    EXPECT_EQ(inProgress.fates[1], Fate::Cut);
+    EXPECT_EQ(spans(lastFrame(inProgress, OthersGiveWay)), (std::vector<std::pair<int, int>>{{8, 67}, {67, 293}}));
+    // The free time from now to the meeting's end.
+    EXPECT_TRUE(inProgress.hasGap);
+    EXPECT_EQ(inProgress.gapLeft, 180);
+    EXPECT_EQ(inProgress.gapRight, 293);
+
+    // An interruption 09:30-10:00 in the past: split, the rest runs on
+    // from its end up to now. Area 09:22:30 to 10:07:30, 340 px.
+    const tLayout past = LayOut({entry(at(9, 30), at(10, 0)), entry(at(9, 0), 0, 1)}, Button, Now());
+    EXPECT_EQ(past.fates[1], Fate::Split);
+    const auto pieces = spans(lastFrame(past, OthersGiveWay));
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(pieces[0].second, past.bars[0].left());
+    EXPECT_EQ(pieces[1].first, past.bars[0].left() + past.bars[0].width());
+    EXPECT_FALSE(past.hasGap);
+
+    // A meeting later than now does not reach it: it is left as it is
+    // (and is not even among the entries the question shows).
+    const tLayout later = LayOut({entry(at(12, 0), at(13, 0)), entry(at(9, 0), 0, 1)}, Button, Now());
+    EXPECT_EQ(later.fates[1], Fate::Kept);
 }

@@ -293,9 +293,10 @@ TEST_F(WeekCommandsTest, DroppedItemsBecomeEntries)
     EXPECT_EQ(rows[0].Fin, at(Monday.addDays(1), 23, 59, 59));
     EXPECT_FALSE(view().IsDragActive());
 
-    // An activity on the header: running from now; another entry runs, so
-    // the overlap question is asked (cancelled: nothing written).
-    saveEntry(at(Today, 9, 0), 0);
+    // An activity on the header: running from now; a meeting is in
+    // progress, so the overlap question is asked (cancelled: nothing
+    // written).
+    saveEntry(at(Today, 9, 30), at(Today, 10, 30));
     drop(QPoint(65 + 3 * 133 + 66, 10), {activity, DragKind::Activity, -2, false});
     ASSERT_EQ(host.overlapQuestions.size(), 1u);
     EXPECT_EQ(host.overlapQuestions[0][0].IdActivite, activity);

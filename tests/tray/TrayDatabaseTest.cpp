@@ -158,7 +158,11 @@ TEST_F(TrayDatabaseTest, StartsEndTheRightEntryAndStoreWhatWasGiven)
          [&] { put(101, at(9, 0), 0); }, task(at(8, 0)), -1, true,
          QStringLiteral("101:%1:0 104:%2:0").arg(at(9, 0)).arg(at(8, 0)), QString()},
         {"after 2038 the running entry is still ended",
-         [&] { put(101, in2039 - 3600, 0); }, task(in2039), -1, true,
+         [&] {
+             now = in2039;
+             put(101, in2039 - 3600, 0);
+         },
+         task(in2039), -1, true,
          QStringLiteral("101:%1:%2 104:%2:0").arg(in2039 - 3600).arg(in2039), QString()},
         {"quotes and other scripts come back unchanged",
          [] {}, task(at(9, 0), QStringLiteral("L'équipe « Ωmega » 東京 'x'")), -1, true,
@@ -183,6 +187,7 @@ TEST_F(TrayDatabaseTest, StartsEndTheRightEntryAndStoreWhatWasGiven)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        now = at(18, 0);
         exec(QStringLiteral("delete from Taches"));
         exec(QStringLiteral("delete from Favoris"));
         exec(QStringLiteral("delete from NextRowId where Name='Taches'"));

@@ -447,6 +447,117 @@ TEST_F(EndToEnd, AnEntryMovedOrChangedInTheMainProgramShowsInTheTraysButtonAndSt
     EXPECT_EQ(main.Ask(QStringLiteral("boxes")), QString());
 }
 
+// A task started in the tray an hour ago; at noon the user draws a meeting
+// for later today in the week view and fills the entry dialog: it is stored
+// as drawn, without a question, and the task goes on running (no hour of
+// the meeting is booked before it is worked). The tray refuses its stop
+// while an entry lies in the future; the main window's Pause stops it.
+TEST_F(EndToEnd, AMeetingDrawnForLaterTodayLeavesTheRunningTaskToItsPause)
+{
+    const QDate today = QDateTime::fromSecsSinceEpoch(now).date();
+    const auto at = [&today](int h, int m) { return QDateTime(today, QTime(h, m)).toSecsSinceEpoch(); };
+    addEntry(97, at(7, 0), at(8, 0)); // makes the project the dialog needs
+    addFavourite(2, QStringLiteral("Rapport"));
+    ASSERT_NO_FATAL_FAILURE(startBoth(QStringLiteral("2")));
+    DrivenProgram &main = *mainProgram;
+    DrivenProgram &tray = *trayProgram;
+    setClocks(main, tray, now - 3600);
+    ASSERT_EQ(tray.Ask(QStringLiteral("click-favourite 2")), QStringLiteral("ok"));
+    const QString running = newestInFile();
+    ASSERT_TRUE(running.endsWith(QStringLiteral(" %1 0").arg(now - 3600))) << running.toStdString();
+    const QString id = running.section(u' ', 0, 0);
+    EXPECT_EQ(main.WaitFor(QStringLiteral("running"), running), QStringLiteral("ok"));
+    setClocks(main, tray, now);
+
+    ASSERT_EQ(main.Ask(QStringLiteral("hold")), QStringLiteral("ok"));
+    ASSERT_EQ(main.Ask(QStringLiteral("later drag %1 %2").arg(at(14, 0)).arg(at(15, 0))), QStringLiteral("ok"));
+    ASSERT_EQ(main.WaitFor(QStringLiteral("modal"), QStringLiteral("CDlgTask")), QStringLiteral("ok"));
+    ASSERT_EQ(main.Ask(QStringLiteral("key 1077 Down")), QStringLiteral("ok")) << "the project";
+    ASSERT_EQ(main.Ask(QStringLiteral("click 1")), QStringLiteral("ok"));
+    ASSERT_EQ(main.WaitFor(QStringLiteral("modal"), QStringLiteral("none")), QStringLiteral("ok"))
+        << "no question about the running task";
+    EXPECT_EQ(cell(QStringLiteral("select Debut||' '||Fin from Taches where Deleted=0 and Debut > %1").arg(now)),
+              QStringLiteral("%1 %2").arg(at(14, 0)).arg(at(15, 0)));
+    EXPECT_EQ(cell(QStringLiteral("select Fin from Taches where Id=") + id), QStringLiteral("0"));
+    EXPECT_EQ(cell(QStringLiteral("select count(*) from Taches where Deleted=0")), QStringLiteral("3"));
+    EXPECT_EQ(main.WaitFor(QStringLiteral("running"), running), QStringLiteral("ok"));
+    EXPECT_EQ(main.Ask(QStringLiteral("boxes")), QString());
+
+    // The tray keeps its rule: nothing is started or stopped from it while
+    // an entry lies in the future.
+    ASSERT_EQ(tray.WaitFor(QStringLiteral("last"), QStringLiteral("%1 %2 %3")
+                                                       .arg(cell(QStringLiteral("select Id from Taches where Debut=%1")
+                                                                     .arg(at(14, 0))))
+                                                       .arg(at(14, 0))
+                                                       .arg(at(15, 0))),
+              QStringLiteral("ok"));
+    ASSERT_EQ(tray.Ask(QStringLiteral("click %1").arg(TrayTaskButton)), QStringLiteral("ok"));
+    EXPECT_TRUE(tray.Ask(QStringLiteral("boxes")).contains(QStringLiteral("futur")));
+    EXPECT_EQ(cell(QStringLiteral("select Fin from Taches where Id=") + id), QStringLiteral("0"));
+
+    // The main window's Pause stops it, now.
+    setClocks(main, tray, now + 60);
+    ASSERT_EQ(main.Ask(QStringLiteral("trigger %1").arg(MainPause)), QStringLiteral("ok"));
+    EXPECT_EQ(main.WaitFor(QStringLiteral("modal"), QStringLiteral("none")), QStringLiteral("ok"));
+    EXPECT_EQ(cell(QStringLiteral("select Fin from Taches where Id=") + id), QString::number(now + 60));
+    EXPECT_EQ(main.WaitFor(QStringLiteral("running"), QStringLiteral("none")), QStringLiteral("ok"));
+    EXPECT_EQ(cell(QStringLiteral("select Debut||' '||Fin from Taches where Deleted=0 and Debut > %1").arg(now)),
+              QStringLiteral("%1 %2").arg(at(14, 0)).arg(at(15, 0)))
+        << "the meeting as drawn";
+    EXPECT_EQ(main.Ask(QStringLiteral("boxes")), QString());
+}
+
+// A task started in the tray at 10:00; at noon an interruption 10:30-11:00
+// is entered in the entry dialog and the task gives way: it ends at 10:30 and
+// runs on from 11:00 as an entry of its own, which the tray shows and
+// stops.
+TEST_F(EndToEnd, AfterAnInterruptionEnteredInThePastTheTrayStopsTheTask)
+{
+    const QDate today = QDateTime::fromSecsSinceEpoch(now).date();
+    const auto at = [&today](int h, int m) { return QDateTime(today, QTime(h, m)).toSecsSinceEpoch(); };
+    addEntry(97, at(7, 0), at(8, 0));
+    addFavourite(2, QStringLiteral("Rapport"));
+    ASSERT_NO_FATAL_FAILURE(startBoth(QStringLiteral("2")));
+    DrivenProgram &main = *mainProgram;
+    DrivenProgram &tray = *trayProgram;
+    setClocks(main, tray, at(10, 0));
+    ASSERT_EQ(tray.Ask(QStringLiteral("click-favourite 2")), QStringLiteral("ok"));
+    const QString id = newestInFile().section(u' ', 0, 0);
+    setClocks(main, tray, now);
+
+    ASSERT_EQ(main.Ask(QStringLiteral("hold")), QStringLiteral("ok"));
+    ASSERT_EQ(main.Ask(QStringLiteral("later new-entry %1 %2").arg(at(10, 30)).arg(at(11, 0))),
+              QStringLiteral("ok"));
+    ASSERT_EQ(main.WaitFor(QStringLiteral("modal"), QStringLiteral("CDlgTask")), QStringLiteral("ok"));
+    ASSERT_EQ(main.Ask(QStringLiteral("key 1077 Down")), QStringLiteral("ok"));
+    // OK opens the question over the dialog: asked for later, so that the
+    // question can be answered while it is open.
+    ASSERT_EQ(main.Ask(QStringLiteral("later click 1")), QStringLiteral("ok"));
+    ASSERT_EQ(main.WaitFor(QStringLiteral("modal"), QStringLiteral("CDlgInsertion")), QStringLiteral("ok"));
+    ASSERT_EQ(main.Ask(QStringLiteral("click 1086")), QStringLiteral("ok")) << "the others give way";
+    ASSERT_EQ(main.WaitFor(QStringLiteral("modal"), QStringLiteral("none")), QStringLiteral("ok"));
+    EXPECT_EQ(cell(QStringLiteral("select Debut||' '||Fin from Taches where Id=") + id),
+              QStringLiteral("%1 %2").arg(at(10, 0)).arg(at(10, 30)));
+    EXPECT_EQ(cell(QStringLiteral("select count(*) from Taches where Deleted=0 and Debut=%1 and Fin=%2 and "
+                                  "IdProjet=32")
+                       .arg(at(10, 30))
+                       .arg(at(11, 0))),
+              QStringLiteral("1"));
+    const QString rest = newestInFile();
+    ASSERT_EQ(rest.section(u' ', 1), QStringLiteral("%1 0").arg(at(11, 0))) << "the task runs on after it";
+    EXPECT_EQ(cell(QStringLiteral("select Title from Taches where Fin=0")), QStringLiteral("Rapport"));
+    EXPECT_EQ(main.WaitFor(QStringLiteral("running"), rest), QStringLiteral("ok"));
+
+    EXPECT_EQ(tray.WaitFor(QStringLiteral("last"), rest), QStringLiteral("ok")) << "by the change notice";
+    setClocks(main, tray, now + 60);
+    ASSERT_EQ(tray.Ask(QStringLiteral("click %1").arg(TrayTaskButton)), QStringLiteral("ok"));
+    EXPECT_EQ(cell(QStringLiteral("select Fin from Taches where Id=") + rest.section(u' ', 0, 0)),
+              QString::number(now + 60));
+    EXPECT_EQ(main.WaitFor(QStringLiteral("running"), QStringLiteral("none")), QStringLiteral("ok"));
+    EXPECT_EQ(tray.Ask(QStringLiteral("boxes")), QString());
+    EXPECT_EQ(main.Ask(QStringLiteral("boxes")), QString());
+}
+
 // A lock another program holds beyond every wait fails a tray click with
 // the tray's message and nothing written; once the lock is let go, the
 // next click lands and the main program shows it.

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMetaEnum>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 
@@ -55,9 +56,18 @@ QString drag(qint64 from, qint64 to)
     const int x = column < 0 ? -1
                              : CWeekGeometry::ColumnLeft(column, width, view->DayCount())
             + CWeekGeometry::ColumnWidth(width, view->DayCount()) / 2;
+    const QRect grid(0, view->Geometry().headerHeight, width, viewport->height() - view->Geometry().headerHeight);
+    const auto shown = [&] {
+        return grid.contains(QPoint(x, view->Geometry().ClientRow(from)))
+            && grid.contains(QPoint(x, view->Geometry().ClientRow(to)));
+    };
+    // Hours out of sight are scrolled into it first, as a hand moves the
+    // scroll bar.
+    QScrollBar *bar = view->verticalScrollBar();
+    for (int value = bar->minimum(); column >= 0 && !shown() && value <= bar->maximum(); ++value)
+        bar->setValue(value);
     const QPoint start(x, view->Geometry().ClientRow(from));
     const QPoint end(x, view->Geometry().ClientRow(to));
-    const QRect grid(0, view->Geometry().headerHeight, width, viewport->height() - view->Geometry().headerHeight);
     if (column < 0 || !grid.contains(start) || !grid.contains(end))
         return QStringLiteral("hidden");
     mouse(viewport, QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
@@ -88,13 +98,17 @@ QString entryText(const tTacheFull &e)
 //   read-entry ID      -> ok once the stored entry ID is read and kept, as
 //                         a view reads it before it opens the entry
 //                         dialog; none when there is no such entry
+//   new-entry FROM TO  -> ok once the entry dialog on a new entry from
+//                         FROM to TO closed (as "Ajouter une tâche" opens
+//                         it; the views refresh after OK)
 //   edit-read          -> ok once the entry dialog on the entry kept by
 //                         read-entry closed (the views refresh after OK),
 //                         none when none is kept
 //   drag FROM TO       -> ok once the mouse dragged, in the week view's
 //                         column of FROM's day, from the row of the instant
-//                         FROM to the row of TO (hidden when a row is not
-//                         on screen, none without the view)
+//                         FROM to the row of TO, the hours scrolled into
+//                         sight first where needed (hidden when a row
+//                         cannot be shown, none without the view)
 //   active             -> the class of the window that has the keyboard
 //                         (as the window system told), or none
 //   press KEYNAME      -> ok once the key (Qt key name: Escape) went where
@@ -109,7 +123,8 @@ bool probe(const QStringList &words, QString &answer)
                                   QStringLiteral("ready"),      QStringLiteral("switch-user"),
                                   QStringLiteral("edit-entry"), QStringLiteral("drag"),
                                   QStringLiteral("active"),     QStringLiteral("press"),
-                                  QStringLiteral("read-entry"), QStringLiteral("edit-read")};
+                                  QStringLiteral("read-entry"), QStringLiteral("edit-read"),
+                                  QStringLiteral("new-entry")};
     // The entry read-entry kept for edit-read.
     static tTacheFull kept;
     if (!app || !keys.contains(key))
@@ -135,6 +150,13 @@ bool probe(const QStringList &words, QString &answer)
             answer = QStringLiteral("none");
             return true;
         }
+        if (app->Windows().entryDialog && app->Windows().entryDialog(entry, nullptr))
+            app->RefreshViews();
+        answer = QStringLiteral("ok");
+    } else if (key == u"new-entry") {
+        tTacheFull entry;
+        entry.Debut = words.value(1).toLongLong();
+        entry.Fin = words.value(2).toLongLong();
         if (app->Windows().entryDialog && app->Windows().entryDialog(entry, nullptr))
             app->RefreshViews();
         answer = QStringLiteral("ok");

@@ -342,16 +342,25 @@ public:
     bool RefreshCurrentEntry();
 
     // Inserts the entry under a new id when it has no stored live row,
-    // else updates that row. An entry running since at or before the new
-    // entry's start is ended there, in the same write. The caller's record
+    // else updates that row. When the entry runs, another entry running
+    // since at or before its start is ended there (never later than now,
+    // giving way as StopTimeEntry does), in the same write. The caller's record
     // keeps Id -1 after an insert. An entry started from favourite
     // `favoriteId` (not -1) marks the favourite used (its Ordre := now) in
     // the same write, which fails when the favourite has no row.
     bool SaveTimeEntry(const tTacheFull &entry, int favoriteId = -1);
     bool SetTimeEntryTimes(int id, qint64 start, qint64 end);
     // Ends the live running entry `id` at `end`; false, with nothing
-    // written, when the entry is not running (any more) or is deleted.
-    bool StopTimeEntry(int id, qint64 end);
+    // written, when the entry is not running (any more), is deleted, or
+    // starts after `end`. With `giveWay`, finished entries that began
+    // inside its time (a meeting it ran into) keep theirs: the running
+    // entry ends at the first one's start, and each free stretch after one,
+    // up to `end`, becomes an entry of its own with the same fields; one
+    // undo step puts it back. Without, it simply ends at `end`: for
+    // entries the user runs side by side, stopped together.
+    static constexpr bool GiveWay = true;
+    static constexpr bool EndAsIs = false;
+    bool StopTimeEntry(int id, qint64 end, bool giveWay = GiveWay);
     bool DeleteTimeEntry(int id);
 
     // Overlaps. True when the entry can be stored as it stands: nothing
@@ -401,10 +410,12 @@ public:
     // without a connection. False, both left as they were, when a read
     // failed.
     bool GetTimeEntryBounds(QDateTime &first, QDateTime &last);
-    // True when a live entry starts or ends after `instant`. A read that
-    // fails (or no connection) gives false with `failed` set, so that it is
-    // not taken for "nothing later".
-    bool HasEntriesAfter(qint64 instant, bool *failed = nullptr);
+    // True when a task running from `start` meets a live finished entry by
+    // now: one that ends after `start` and begins before now (before
+    // `start` for a start later than now). Entries planned after now are
+    // not met: a running entry's time ends now. A read that fails (or no
+    // connection) gives false with `failed` set.
+    bool HasEntriesMetFrom(qint64 start, bool *failed = nullptr);
     // The start of the first live entry that starts after `instant`; 0 when
     // there is none, without a connection, or when the read fails.
     qint64 FirstStartAfter(qint64 instant);

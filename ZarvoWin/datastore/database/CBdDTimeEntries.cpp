@@ -203,16 +203,18 @@ std::optional<qint64> latestEndBefore(qint64 instant, const std::optional<qint64
     return instant + *longest;
 }
 
-// The live entries other than `entry` that collide with it, in start order:
-// for a running entry every entry ending after its start or still running;
-// else those starting before its end and ending after its start (or still
-// running), read between both bounds when the longest entry is known.
-QString collisionQuery(const tTacheFull &entry, const std::optional<qint64> &longest)
+// The live entries other than `entry` that may collide with it, in start
+// order: for a running entry every entry ending after its start or still
+// running that starts before now; else those starting before its end and
+// ending after its start (or still running), read between both bounds when
+// the longest entry is known. TimeEntryOverlap::Collides decides on the
+// running rows, whose period ends now.
+QString collisionQuery(const tTacheFull &entry, const std::optional<qint64> &longest, qint64 now)
 {
     if (entry.IsRunning())
-        return Formatter::sprintf(
-            u"Select * FROM Taches Where Deleted=0 and Id <> %d and (Fin > %I64d or Fin = 0) order by Debut",
-            {entry.Id, entry.Debut});
+        return Formatter::sprintf(u"Select * FROM Taches Where Deleted=0 and Id <> %d and Debut < %I64d and "
+                                  u"(Fin > %I64d or Fin = 0) order by Debut",
+                                  {entry.Id, std::max(now, entry.Debut), entry.Debut});
     if (const std::optional<qint64> latest = latestEndBefore(entry.Fin, longest))
         return Formatter::sprintf(u"Select * FROM Taches Where Deleted=0 and Id <> %d and Debut < %I64d and "
                                   u"((Fin > %I64d and Fin <= %I64d) or Fin=0) order by Debut",
@@ -220,6 +222,74 @@ QString collisionQuery(const tTacheFull &entry, const std::optional<qint64> &lon
     return Formatter::sprintf(
         u"Select * FROM Taches Where Deleted=0 and Id <> %d and Debut < %I64d and (Fin > %I64d or Fin=0) order by Debut",
         {entry.Id, entry.Fin, entry.Debut});
+}
+
+// The rows colliding with `entry` at `now`, in start order; false when they
+// cannot be read.
+bool readCollisions(CBdD &db, const tTacheFull &entry, qint64 now, std::vector<tTacheFull> &rows)
+{
+    rows.clear();
+    std::optional<qint64> longest;
+    if (!readLongestEntry(db, longest))
+        return false;
+    SQLite::MyTablePtr t = db.ReadRows(collisionQuery(entry, longest, now));
+    if (!t)
+        return false;
+    readAll(*t, rows);
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&](const tTacheFull &row) { return !TimeEntryOverlap::Collides(entry, row, now); }),
+               rows.end());
+    return true;
+}
+
+// Inside an open write: ends the live running entry `id` at `end`. With
+// `giveWay` it gives way to the finished entries it ran into (a meeting
+// planned for later that began while it ran, so after its start): the
+// entry keeps its time up to the first of them, and each free stretch after
+// one, up to `end`, becomes an entry of its own with the same fields, so
+// that two entries never cover the same time. An entry that began before it
+// is none of these. False, with nothing written, when the entry is not live
+// and running, or when `end` lies before its start.
+bool endRunningEntry(CBdD &db, int id, qint64 end, bool giveWay = true)
+{
+    SQLite::MyTablePtr t =
+        db.Query(Formatter::sprintf(u"Select * FROM Taches Where Id=%d and Fin=0 and Deleted=0", {id}));
+    if (!t.hasRows())
+        return false;
+    tTacheFull running;
+    EntryColumns(*t).Read(*t, 0, running);
+    if (end < running.Debut)
+        return false;
+    std::vector<tDebutFin> free;
+    qint64 cursor = running.Debut;
+    if (giveWay) {
+        SQLite::MyTablePtr met = db.Query(
+            Formatter::sprintf(u"Select Debut, Fin FROM Taches Where Deleted=0 and Id <> %d and Fin <> 0 and "
+                               u"Debut < %I64d and Debut > %I64d order by Debut",
+                               {id, end, running.Debut}));
+        if (!met)
+            return false;
+        for (int r = 0; r < met->rowCount(); ++r) {
+            const qint64 debut = met->GetInt64At(r, 0);
+            if (debut > cursor)
+                free.push_back({cursor, debut});
+            cursor = std::max(cursor, met->GetInt64At(r, 1));
+        }
+    }
+    if (cursor < end || free.empty())
+        free.push_back({cursor, std::max(cursor, end)});
+    // The first stretch begins at the entry's start: only its end changes.
+    if (!changeEntryColumns(db, id, {u"Fin"}, Formatter::sprintf(u"Fin=%I64d", {free.front().Fin}),
+                            QStringLiteral("Fin=0 and Deleted=0")))
+        return false;
+    for (size_t i = 1; i < free.size(); ++i) {
+        const tDebutFin piece = free[i];
+        if (db.InsertNewRow(CBdD::TableTaches,
+                            [&](int newId) { return insertEntryStatement(newId, piece.Debut, piece.Fin, running); })
+            < 0)
+            return false;
+    }
+    return db.LastCode() == 0;
 }
 
 } // namespace
@@ -451,15 +521,20 @@ static bool saveEntryRows(CBdD &db, const tTacheFull &entry, bool &projectChange
         }
     }
 
-    // Only one entry runs at a time: another one running since at or before
-    // this entry's start ends there.
-    SQLite::MyTablePtr running = db.Query(Formatter::sprintf(
-        u"select Id from Taches where Deleted=0 and Fin=0 and Debut <= %I64d and Id <> %d", {entry.Debut, entry.Id}));
-    if (running.hasRows()) {
-        const int r = running->GetIntAt(0, 0, -1);
-        db.ExecuteWithUndo(Formatter::sprintf(u"update Taches set Fin=%I64d where Id=%d", {entry.Debut, r}),
-                           Formatter::sprintf(u"update Taches set Fin=0 where Id=%d", {r}));
-        db.StampRow(CBdD::TableTaches, r);
+    // Only one entry runs at a time: when this one runs, another one running
+    // since at or before its start ends there, never later than now. An
+    // entry with an end leaves the running one alone: its overlap, if any,
+    // was resolved before (an entry later than now does not meet it).
+    if (entry.IsRunning()) {
+        SQLite::MyTablePtr running = db.Query(Formatter::sprintf(
+            u"select Id, Debut from Taches where Deleted=0 and Fin=0 and Debut <= %I64d and Id <> %d",
+            {entry.Debut, entry.Id}));
+        if (running.hasRows()) {
+            const int r = running->GetIntAt(0, 0, -1);
+            const qint64 end = std::max(running->GetInt64At(0, 1), std::min(entry.Debut, Platform::Clock::now()));
+            if (!endRunningEntry(db, r, end))
+                return false;
+        }
     }
 
     if (exists) {
@@ -522,7 +597,7 @@ bool CBdD::SetTimeEntryTimes(int id, qint64 start, qint64 end)
     return ok;
 }
 
-bool CBdD::StopTimeEntry(int id, qint64 end)
+bool CBdD::StopTimeEntry(int id, qint64 end, bool giveWay)
 {
     if (!BeginWrite()) {
         // A backup that is due is still made while the file is open.
@@ -532,10 +607,10 @@ bool CBdD::StopTimeEntry(int id, qint64 end)
     }
     Connection()->SetLastCode(0);
     // Only a live entry that still runs is stopped: one stopped or deleted
-    // meanwhile (by the other program) keeps its end, and the stop fails.
-    // The undo puts back the end the row had (0).
-    bool ok = changeEntryColumns(*this, id, {u"Fin"}, Formatter::sprintf(u"Fin=%I64d", {end}),
-                                 QStringLiteral("Fin=0 and Deleted=0"));
+    // meanwhile (by the other program) keeps its end, and the stop fails,
+    // as does an end before its start. The undo puts back the rows as
+    // they were.
+    bool ok = endRunningEntry(*this, id, end, giveWay);
     ok = EndWrite(ok);
     RefreshCurrentEntry();
     NotifyWindows(0, 0);
@@ -565,14 +640,9 @@ bool CBdD::FindOverlappingEntries(tTacheFull &entry, std::vector<tTacheFull> &li
 {
     if (!IsOpen())
         return false;
-    std::optional<qint64> longest;
-    if (!readLongestEntry(*this, longest))
-        return false;
-    SQLite::MyTablePtr t = ReadRows(collisionQuery(entry, longest));
-    if (!t)
-        return false;
     std::vector<tTacheFull> rows;
-    readAll(*t, rows);
+    if (!readCollisions(*this, entry, Platform::Clock::now(), rows))
+        return false;
     list.clear();
     if (rows.empty())
         return true;
@@ -629,17 +699,12 @@ bool CBdD::InsertTimeEntry(tTacheFull &entry, bool fit)
         return false;
     Connection()->SetLastCode(0);
     tTacheFull stored = entry;
-    std::optional<qint64> longest;
-    bool ok = readLongestEntry(*this, longest);
-    SQLite::MyTablePtr t = ok ? ReadRows(collisionQuery(entry, longest)) : SQLite::MyTablePtr();
+    const qint64 now = Platform::Clock::now();
     std::vector<tTacheFull> rows;
-    if (t)
-        readAll(*t, rows);
-    else
-        ok = false;
+    bool ok = readCollisions(*this, entry, now, rows);
 
     if (ok && fit) {
-        const std::optional<tDebutFin> gap = TimeEntryOverlap::LongestFreeGap(entry, rows);
+        const std::optional<tDebutFin> gap = TimeEntryOverlap::LongestFreeGap(entry, rows, now);
         if (gap) {
             stored.Debut = gap->Debut;
             stored.Fin = gap->Fin;
@@ -647,11 +712,10 @@ bool CBdD::InsertTimeEntry(tTacheFull &entry, bool fit)
             ok = false; // no free time inside the entry's span
         }
     } else if (ok) {
-        const TimeEntryOverlap::tOverwritePlan plan = TimeEntryOverlap::PlanOverwrite(entry, rows);
+        const TimeEntryOverlap::tOverwritePlan plan = TimeEntryOverlap::PlanOverwrite(entry, rows, now);
         // One statement per kind of change, which stamps the rows it
         // changes too; the whole rows, stamps included, are recorded for
         // the undo first. The 'Modif' stamp follows with the entry's own.
-        const qint64 now = Platform::Clock::now();
         auto change = [&](const std::vector<int> &ids, const QString &setClause) {
             if (ids.empty())
                 return;
@@ -885,18 +949,16 @@ qint64 CBdD::FirstStartAfter(qint64 instant)
     return t.hasRows() ? t->GetCell(0, 0).toLongLong() : 0;
 }
 
-bool CBdD::HasEntriesAfter(qint64 instant, bool *failed)
+bool CBdD::HasEntriesMetFrom(qint64 start, bool *failed)
 {
     if (failed)
         *failed = false;
     SQLite::MyTablePtr t;
-    // Two looks, each down an index (the newest starts, the ends), instead
-    // of one "Debut > t or Fin > t" that reads the whole history when, as
-    // for a start now, nothing comes later.
+    // Down the index of the ends: only the entries ending after the start,
+    // few for a start now.
     if (IsOpen())
-        t = ReadRows(Formatter::sprintf(u"Select Id FROM Taches Where -Debut < %I64d and Deleted=0 limit 1", {-instant}));
-    if (t && t->rowCount() == 0)
-        t = ReadRows(Formatter::sprintf(u"Select Id FROM Taches Where Fin > %I64d and Deleted=0 limit 1", {instant}));
+        t = ReadRows(Formatter::sprintf(u"Select Id FROM Taches Where Fin > %I64d and Debut < %I64d and Deleted=0 limit 1",
+                                        {start, std::max(start, Platform::Clock::now())}));
     if (!t) {
         if (failed)
             *failed = true;

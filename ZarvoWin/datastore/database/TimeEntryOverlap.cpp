@@ -1,25 +1,23 @@
 #include "TimeEntryOverlap.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace TimeEntryOverlap {
 
 namespace {
 
-constexpr qint64 Open = std::numeric_limits<qint64>::max();
-
-// The end of a row as an instant: a running row is open for good.
-qint64 endOf(const tTacheFull &row)
+// The end of the entry's own span: a running entry reaches to now, or
+// covers nothing beyond its start when that lies later.
+qint64 spanEnd(const tTacheFull &entry, qint64 now)
 {
-    return row.Fin == 0 ? Open : row.Fin;
+    return entry.IsRunning() ? std::max(now, entry.Debut) : entry.Fin;
 }
 
-std::vector<tTacheFull> collidingInOrder(const tTacheFull &entry, const std::vector<tTacheFull> &rows)
+std::vector<tTacheFull> collidingInOrder(const tTacheFull &entry, const std::vector<tTacheFull> &rows, qint64 now)
 {
     std::vector<tTacheFull> out;
     for (const tTacheFull &row : rows) {
-        if (Collides(entry, row))
+        if (Collides(entry, row, now))
             out.push_back(row);
     }
     std::stable_sort(out.begin(), out.end(),
@@ -29,14 +27,16 @@ std::vector<tTacheFull> collidingInOrder(const tTacheFull &entry, const std::vec
 
 } // namespace
 
-bool Collides(const tTacheFull &entry, const tTacheFull &row)
+qint64 EndAt(const tTacheFull &row, qint64 now)
+{
+    return row.IsRunning() ? std::max(now, row.Debut) : row.Fin;
+}
+
+bool Collides(const tTacheFull &entry, const tTacheFull &row, qint64 now)
 {
     if (entry.Id != -1 && row.Id == entry.Id)
         return false;
-    const bool endsAfterStart = row.Fin == 0 || row.Fin > entry.Debut;
-    if (entry.IsRunning())
-        return endsAfterStart;
-    return row.Debut < entry.Fin && endsAfterStart;
+    return row.Debut < spanEnd(entry, now) && EndAt(row, now) > entry.Debut;
 }
 
 bool TrimToEdges(tTacheFull &entry, const std::vector<tTacheFull> &colliding)
@@ -51,7 +51,9 @@ bool TrimToEdges(tTacheFull &entry, const std::vector<tTacheFull> &colliding)
             else
                 trimmable = false;
         } else {
-            // A running row (Fin 0) passes the first test: it ends no gap.
+            // A running row (Fin 0) passes the first test: it began inside
+            // the entry, the only way it can collide with one that ends
+            // before it starts.
             if (row.Fin <= entry.Debut + EdgeTolerance)
                 start = std::max(start, row.Fin);
             else
@@ -71,10 +73,11 @@ bool TrimToEdges(tTacheFull &entry, const std::vector<tTacheFull> &colliding)
     return true;
 }
 
-std::optional<tDebutFin> LongestFreeGap(const tTacheFull &entry, const std::vector<tTacheFull> &colliding)
+std::optional<tDebutFin> LongestFreeGap(const tTacheFull &entry, const std::vector<tTacheFull> &colliding,
+                                        qint64 now)
 {
-    const std::vector<tTacheFull> rows = collidingInOrder(entry, colliding);
-    const qint64 spanEnd = endOf(entry);
+    const std::vector<tTacheFull> rows = collidingInOrder(entry, colliding, now);
+    const qint64 end = spanEnd(entry, now);
     std::optional<tDebutFin> best;
     auto consider = [&](qint64 from, qint64 to) {
         if (from >= to)
@@ -85,28 +88,29 @@ std::optional<tDebutFin> LongestFreeGap(const tTacheFull &entry, const std::vect
     };
     qint64 cursor = entry.Debut; // everything before it is taken or outside
     for (const tTacheFull &row : rows) {
-        if (cursor == Open)
-            break;
         if (row.Debut > cursor)
-            consider(cursor, std::min(row.Debut, spanEnd));
-        cursor = std::max(cursor, endOf(row));
+            consider(cursor, std::min(row.Debut, end));
+        cursor = std::max(cursor, EndAt(row, now));
     }
     if (entry.IsRunning()) {
-        // Once every colliding row has ended, the running entry simply
-        // starts after the last of them and keeps running.
-        if (cursor != Open)
+        // Once every colliding row has ended, by now at the latest, the
+        // running entry simply starts after the last of them and keeps
+        // running. A row that ends later (a meeting in progress) leaves it
+        // only the free time before now, as an entry with an end: a start
+        // later than now would book time not worked yet.
+        if (cursor <= std::max(now, entry.Debut))
             return tDebutFin{cursor, 0};
         return best;
     }
-    if (cursor < spanEnd)
-        consider(cursor, spanEnd);
+    if (cursor < end)
+        consider(cursor, end);
     return best;
 }
 
-tOverwritePlan PlanOverwrite(const tTacheFull &entry, const std::vector<tTacheFull> &colliding)
+tOverwritePlan PlanOverwrite(const tTacheFull &entry, const std::vector<tTacheFull> &colliding, qint64 now)
 {
     tOverwritePlan plan;
-    for (const tTacheFull &row : collidingInOrder(entry, colliding)) {
+    for (const tTacheFull &row : collidingInOrder(entry, colliding, now)) {
         if (entry.IsRunning()) {
             if (row.Debut >= entry.Debut)
                 plan.deleted.push_back(row.Id);
@@ -115,7 +119,9 @@ tOverwritePlan PlanOverwrite(const tTacheFull &entry, const std::vector<tTacheFu
             continue;
         }
         const bool startsInside = row.Debut >= entry.Debut;
-        const bool endsInside = row.Fin != 0 && row.Fin <= entry.Fin;
+        // A running row ends now: inside an entry that reaches past now.
+        // Before an entry wholly in the past it runs on after it.
+        const bool endsInside = row.IsRunning() ? entry.Fin > now : row.Fin <= entry.Fin;
         if (startsInside && endsInside)
             plan.deleted.push_back(row.Id);
         else if (startsInside)

@@ -10,17 +10,25 @@
 // rows and applies what these functions decide, so every rule can be
 // tried here without a database.
 //
-// "Colliding" rows are those the overlap query returns for the entry:
-// live rows other than the entry itself that start before its end (any
-// start for a running entry) and end after its start or still run.
+// A running row (Fin 0) has used the time from its start to `now` and
+// nothing after: that is its end wherever periods are compared. A running
+// entry being stored spans its start to now the same way. "Colliding" rows
+// are the live rows other than the entry itself whose period, so read,
+// overlaps the entry's.
 namespace TimeEntryOverlap {
 
 // Collisions of up to this many seconds at an entry's edges are absorbed
 // by trimming the entry instead of being shown to the user.
 constexpr qint64 EdgeTolerance = 30;
 
-// True when `row` is one of the rows the overlap query returns for `entry`.
-bool Collides(const tTacheFull &entry, const tTacheFull &row);
+// The end of a row's period: its end, or for a running row now (its start
+// when that lies later: it has used no time yet).
+qint64 EndAt(const tTacheFull &row, qint64 now);
+
+// True when `row`'s period overlaps `entry`'s at `now`: an entry later than
+// now never meets the running one, nor a start now the entries planned
+// after it.
+bool Collides(const tTacheFull &entry, const tTacheFull &row, qint64 now);
 
 // The edge tolerance. When every colliding row touches the entry only
 // within the tolerance, the entry is trimmed in place to the free part and
@@ -37,12 +45,14 @@ bool TrimToEdges(tTacheFull &entry, const std::vector<tTacheFull> &colliding);
 
 // The longest period inside the entry's own span that no colliding row
 // occupies, the earliest of equally long ones; nothing when there is none.
-// A running row occupies everything from its start on, so it ends no gap.
-// For a running entry whose colliding rows have all ended, the result is
-// the open period (Fin 0) that starts where the last of them ends: the
-// entry keeps running from there.
-std::optional<tDebutFin> LongestFreeGap(const tTacheFull &entry,
-                                        const std::vector<tTacheFull> &colliding);
+// A running row occupies its start to now. For a running entry whose
+// colliding rows have all ended by now, the result is the open period
+// (Fin 0) that starts where the last of them ends: the entry keeps running
+// from there. When one ends after now, the running entry gets the longest
+// free period before now, with an end, or nothing: it never starts later
+// than now.
+std::optional<tDebutFin> LongestFreeGap(const tTacheFull &entry, const std::vector<tTacheFull> &colliding,
+                                        qint64 now);
 
 // What an overwrite does to each colliding row so that the entry's period
 // becomes free. Ids in ascending start order.
@@ -62,10 +72,12 @@ struct tOverwritePlan
 
 // For an entry with an end: rows inside it (ending at or before its end)
 // are deleted, rows spanning it are split, rows that began before and end
-// inside are cut, rows that begin inside and end after (or run) are moved.
-// For a running entry: every row starting at or after its start is
-// deleted and every earlier row still open at its start is cut.
-// Afterwards no live finished row overlaps the entry.
-tOverwritePlan PlanOverwrite(const tTacheFull &entry, const std::vector<tTacheFull> &colliding);
+// inside are cut, rows that begin inside and end after are moved. A
+// running row ends now: inside an entry that reaches past now, after one
+// wholly in the past (it is split, its remainder running on from the
+// entry's end, or moved to start there). For a running entry: every
+// colliding row starting at or after its start is deleted and every
+// earlier one is cut. Afterwards no live row overlaps the entry.
+tOverwritePlan PlanOverwrite(const tTacheFull &entry, const std::vector<tTacheFull> &colliding, qint64 now);
 
 } // namespace TimeEntryOverlap

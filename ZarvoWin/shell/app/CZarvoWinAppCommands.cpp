@@ -411,7 +411,7 @@ bool CZarvoWinApp::StartTask(tTacheFull entry, int favoriteId)
     }
     bool entriesAfter = false;
     if (!readFailed && count != CBdD::ReadFailed && count <= 1 && !(count == 1 && runningStart >= entry.Debut))
-        entriesAfter = db.HasEntriesAfter(entry.Debut, &readFailed);
+        entriesAfter = db.HasEntriesMetFrom(entry.Debut, &readFailed);
 
     switch (CCommandRules::DecideStart(count, runningStart, entry.Debut, entriesAfter, readFailed)) {
     case CCommandRules::StartDecision::ReadFailed:

@@ -32,9 +32,10 @@ tTacheFull NewEntryAt(qint64 start)
     entry.Debut = start;
     const qint64 now = Platform::Clock::now();
     using Platform::LocalTime::localDate;
-    // Only an entry of another day than today ends, before the next one.
-    const bool today = localDate(start) == localDate(now);
-    entry.Fin = EntryDialogRules::NewEntryEnd(start, now, today ? 0 : CBdD().FirstStartAfter(start));
+    // Only an entry of today up to now runs; the others end, before the
+    // next one.
+    const bool running = localDate(start) == localDate(now) && start <= now;
+    entry.Fin = EntryDialogRules::NewEntryEnd(start, now, running ? 0 : CBdD().FirstStartAfter(start));
     return entry;
 }
 

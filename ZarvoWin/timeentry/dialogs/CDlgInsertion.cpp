@@ -3,6 +3,7 @@
 #include "CAppData.h"
 #include "CBdD.h"
 #include "CConfiguration.h"
+#include "Clock.h"
 #include "CEditReadOnly.h"
 #include "CMyStatic.h"
 #include "ContextHelp.h"
@@ -175,17 +176,20 @@ void CDlgInsertion::BuildControls()
 void CDlgInsertion::SetEntries(const std::vector<tTacheFull> &entries)
 {
     m_entries = entries;
+    // One instant for the buttons, the counts and the diagrams: a running
+    // entry's time ends there, as in the write that follows.
+    const qint64 now = Platform::Clock::now();
     std::vector<tTacheFull> others;
     if (!m_entries.empty())
         others.assign(m_entries.begin() + 1, m_entries.end());
-    m_othersGiveWay->Initialise(InsertDiagram::OthersGiveWay, m_entries, true);
-    const bool gap = !m_entries.empty() && TimeEntryOverlap::LongestFreeGap(m_entries.front(), others).has_value();
-    m_fitIntoFreeTime->Initialise(InsertDiagram::FitIntoFreeTime, m_entries, gap);
-    // A running entry makes every later entry give way: the counts tell it
-    // before the click.
+    m_othersGiveWay->Initialise(InsertDiagram::OthersGiveWay, m_entries, true, now);
+    const bool gap =
+        !m_entries.empty() && TimeEntryOverlap::LongestFreeGap(m_entries.front(), others, now).has_value();
+    m_fitIntoFreeTime->Initialise(InsertDiagram::FitIntoFreeTime, m_entries, gap, now);
+    // The counts tell what giving way deletes and shortens before the click.
     TimeEntryOverlap::tOverwritePlan plan;
     if (!m_entries.empty())
-        plan = TimeEntryOverlap::PlanOverwrite(m_entries.front(), others);
+        plan = TimeEntryOverlap::PlanOverwrite(m_entries.front(), others, now);
     const int shortened = int(plan.cut.size() + plan.moved.size() + plan.split.size());
     m_consequence->setText(
         Platform::Formatter::message(Platform::Texts::get(20100), {int(plan.deleted.size()), shortened}));

@@ -85,7 +85,8 @@ bool CDlgListEnCours::EndIfRunning(int id, qint64 end)
     // Ended meanwhile: its end stays the one it was given.
     if (entry.Fin != 0)
         return true;
-    return db.StopTimeEntry(id, end);
+    // Entries run side by side by choice end as they are, each at `end`.
+    return db.StopTimeEntry(id, end, CBdD::EndAsIs);
 }
 
 void CDlgListEnCours::EndEntry(int id)

@@ -20,6 +20,8 @@
 #include "EntryDialogServices.h"
 #include "LocalTime.h"
 #include "EntryDialogWidgets.h"
+#include "MessageBoxParams.h"
+#include "RichMessageBox.h"
 #include "Formatter.h"
 #include "Texts.h"
 #include "TranslateWidgets.h"
@@ -487,6 +489,17 @@ void CDlgTask::OnOk()
     m_entry.Facture = m_invoiced->isChecked() ? 1 : 0;
     m_entry.Title = m_title->text();
     m_entry.Notes = m_notes->toPlainText();
+    // A running entry has used its time up to now: one that would start
+    // later books time not worked yet. The user moves its start or gives it
+    // an end; nothing typed is lost.
+    if (!m_hasEnd && m_entry.Debut > Platform::Clock::now()) {
+        RichMessageBox(MessageBoxType::IconExclamation, this,
+                       Platform::Formatter::sprintf(Platform::Texts::get(TextRunningFromLater),
+                                                    {EntryDateTimeText(m_entry.Debut)}),
+                       Platform::Texts::get(173));
+        m_startTime->setFocus();
+        return;
+    }
     switch (CheckChangedMeanwhile()) {
     case ChangedMeanwhile::Choice::Back: return;
     case ChangedMeanwhile::Choice::KeepStored: EndWithStored(); return;

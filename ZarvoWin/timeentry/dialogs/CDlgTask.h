@@ -55,6 +55,8 @@ public:
         // One version's times followed by its project, activity, rate and
         // title, when the two versions differ in these.
         TextVersionWithRecords = 26001,
+        // A running entry whose start lies after now is refused.
+        TextRunningFromLater = 26500,
     };
 
     // Control ids.

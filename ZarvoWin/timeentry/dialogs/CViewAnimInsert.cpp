@@ -63,10 +63,11 @@ CViewAnimInsert::CViewAnimInsert(QWidget *parent)
     m_largeFont = font();
 }
 
-void CViewAnimInsert::Initialise(int choice, const std::vector<tTacheFull> &entries, bool available)
+void CViewAnimInsert::Initialise(int choice, const std::vector<tTacheFull> &entries, bool available, qint64 now)
 {
     m_choice = choice;
     m_entries = entries;
+    m_now = now;
     m_available = available;
     setFocusPolicy(available ? Qt::StrongFocus : Qt::NoFocus);
     setCursor(available ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -90,7 +91,7 @@ void CViewAnimInsert::SetHighlighted(int entry)
 
 void CViewAnimInsert::Restart()
 {
-    m_layout = InsertDiagram::LayOut(m_entries, size());
+    m_layout = InsertDiagram::LayOut(m_entries, size(), m_now);
     m_tick = 0;
     m_paused = 0;
     update();

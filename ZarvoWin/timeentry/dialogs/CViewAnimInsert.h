@@ -22,8 +22,9 @@ public:
 
     explicit CViewAnimInsert(QWidget *parent = nullptr);
 
-    // `choice` is InsertDiagram::OthersGiveWay or FitIntoFreeTime.
-    void Initialise(int choice, const std::vector<tTacheFull> &entries, bool available);
+    // `choice` is InsertDiagram::OthersGiveWay or FitIntoFreeTime; `now`
+    // is the instant a running entry's time ends at in the diagram.
+    void Initialise(int choice, const std::vector<tTacheFull> &entries, bool available, qint64 now);
     int Choice() const { return m_choice; }
     bool IsAvailable() const { return m_available; }
     void SetLargeFont(const QFont &font);
@@ -54,6 +55,7 @@ private:
 
     int m_choice = InsertDiagram::OthersGiveWay;
     std::vector<tTacheFull> m_entries;
+    qint64 m_now = 0;
     bool m_available = true;
     bool m_hover = false;
     int m_highlighted = 0;

@@ -23,7 +23,7 @@ qint64 ProposedEnd(qint64 start, qint64 now)
 qint64 NewEntryEnd(qint64 start, qint64 now, qint64 nextStart)
 {
     using Platform::LocalTime::localDate;
-    if (localDate(start) == localDate(now))
+    if (localDate(start) == localDate(now) && start <= now)
         return 0;
     const qint64 end = start + ProposedLength;
     return nextStart > start && nextStart < end ? nextStart : end;

@@ -29,10 +29,11 @@ qint64 ProposedEnd(qint64 start, qint64 now);
 
 // The end of a new entry added at `start` from a slot of the calendar
 // (empty grid, "Ajouter une tâche"): 0, running, on a slot of today (the
-// day of `now`); on any other day the proposed length, cut at `nextStart`
-// (the start of the first entry after `start`, 0 for none) when that comes
-// sooner. A past entry opened running would have the overlap question
-// delete every entry after it.
+// day of `now`) up to now; on any other day, and later today, the proposed
+// length, cut at `nextStart` (the start of the first entry after `start`,
+// 0 for none) when that comes sooner. A past entry opened running would
+// take in every entry after it, and a running entry never starts later
+// than now: it would book time not worked yet.
 qint64 NewEntryEnd(qint64 start, qint64 now, qint64 nextStart);
 
 // The state of the dialog changing several entries: the boxes ticked and

@@ -41,16 +41,17 @@ void Widen(int &left, int &right, int minimum)
     right = left + minimum;
 }
 
-// The length the area is built around.
-qint64 ShownLength(const std::vector<tTacheFull> &entries)
+// The length the area is built around: the new entry's, or for a running
+// one up to the latest end of the others (a running one ends now).
+qint64 ShownLength(const std::vector<tTacheFull> &entries, qint64 now)
 {
     const tTacheFull &entry = entries.front();
     qint64 length = 0;
     if (entry.Fin != 0) {
         length = entry.Fin - entry.Debut;
-    } else if (entries.size() > 1) {
-        const tTacheFull &last = entries.back();
-        length = (last.Fin != 0 ? last.Fin : last.Debut) - entry.Debut;
+    } else {
+        for (size_t i = 1; i < entries.size(); ++i)
+            length = std::max(length, TimeEntryOverlap::EndAt(entries[i], now) - entry.Debut);
     }
     return length > 0 ? length : MinimumSpan;
 }
@@ -66,7 +67,7 @@ int Moved(int from, int to, int travelled, int &distance)
 
 } // namespace
 
-tLayout LayOut(const std::vector<tTacheFull> &entries, const QSize &size)
+tLayout LayOut(const std::vector<tTacheFull> &entries, const QSize &size, qint64 now)
 {
     tLayout layout;
     layout.area = QRect(AreaLeft, AreaTop, std::max(1, size.width() - 2 * AreaLeft),
@@ -77,7 +78,7 @@ tLayout LayOut(const std::vector<tTacheFull> &entries, const QSize &size)
         return layout;
 
     const tTacheFull &entry = entries.front();
-    const qint64 length = ShownLength(entries);
+    const qint64 length = ShownLength(entries, now);
     tMapping map;
     map.area = layout.area;
     map.start = entry.Debut - length / 4;
@@ -89,14 +90,34 @@ tLayout LayOut(const std::vector<tTacheFull> &entries, const QSize &size)
     for (size_t i = 0; i < entries.size(); ++i) {
         const tTacheFull &e = entries[i];
         int left = map.ToX(e.Debut);
-        int right = e.Fin == 0 ? map.RightEnd() : map.ToX(e.Fin);
+        // The new entry, running, goes on; the others that run have used
+        // their time up to now.
+        int right = i == 0 && e.Fin == 0 ? map.RightEnd() : map.ToX(TimeEntryOverlap::EndAt(e, now));
         Widen(left, right, minimum);
         const int top = layout.area.top() + (i == 0 ? 0 : 2 * layout.rowHeight);
         layout.bars.emplace_back(left, top, right - left, layout.rowHeight);
     }
 
+    // What giving way does to each of the others, as the database does it.
     const std::vector<tTacheFull> others(entries.begin() + 1, entries.end());
-    if (const std::optional<tDebutFin> gap = TimeEntryOverlap::LongestFreeGap(entry, others)) {
+    layout.fates.assign(entries.size(), Fate::Kept);
+    const TimeEntryOverlap::tOverwritePlan plan = TimeEntryOverlap::PlanOverwrite(entry, others, now);
+    const auto mark = [&](int id, Fate fate) {
+        for (size_t i = 1; i < entries.size(); ++i) {
+            if (entries[i].Id == id)
+                layout.fates[i] = fate;
+        }
+    };
+    for (int id : plan.deleted)
+        mark(id, Fate::Deleted);
+    for (int id : plan.cut)
+        mark(id, Fate::Cut);
+    for (int id : plan.moved)
+        mark(id, Fate::Moved);
+    for (const tTacheFull &row : plan.split)
+        mark(row.Id, Fate::Split);
+
+    if (const std::optional<tDebutFin> gap = TimeEntryOverlap::LongestFreeGap(entry, others, now)) {
         layout.hasGap = true;
         layout.gapLeft = map.ToX(gap->Debut);
         layout.gapRight = gap->Fin == 0 ? map.RightEnd() : map.ToX(gap->Fin);
@@ -135,18 +156,20 @@ std::vector<tBar> Frame(const tLayout &layout, int choice, int tick, bool *finis
         const int entry = int(i);
         const int left = bar.left();
         const int right = bar.left() + bar.width();
-        if (choice != OthersGiveWay || right <= newLeft || left >= newRight) {
-            add(left, right, bar, entry);
-        } else if (left >= newLeft && right <= newRight) {
+        const Fate fate = choice == OthersGiveWay && i < layout.fates.size() ? layout.fates[i] : Fate::Kept;
+        switch (fate) {
+        case Fate::Kept: add(left, right, bar, entry); break;
+        case Fate::Deleted: {
             const int middle = (left + right) / 2;
             piece(bar, entry, middle, middle);
-        } else if (left < newLeft && right > newRight) {
-            piece(bar, entry, left, newLeft);
-            piece(bar, entry, newRight, right);
-        } else if (left < newLeft) {
-            piece(bar, entry, left, newLeft);
-        } else {
-            piece(bar, entry, newRight, right);
+            break;
+        }
+        case Fate::Split:
+            piece(bar, entry, left, std::min(right, newLeft));
+            piece(bar, entry, std::max(left, newRight), right);
+            break;
+        case Fate::Cut: piece(bar, entry, left, std::max(left, std::min(right, newLeft))); break;
+        case Fate::Moved: piece(bar, entry, std::min(right, std::max(left, newRight)), right); break;
         }
     }
 

@@ -3,6 +3,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QtGlobal>
 #include <vector>
 
 // The small diagram each choice button of the overlap dialog plays: the
@@ -26,6 +27,9 @@ constexpr int AreaBottom = 10;
 // after the other running entry it overlaps).
 constexpr qint64 MinimumSpan = 3600;
 
+// What giving way does to one of the other entries.
+enum class Fate { Kept, Deleted, Cut, Moved, Split };
+
 struct tLayout
 {
     QRect area;
@@ -37,6 +41,8 @@ struct tLayout
     // before the shown time begins just left of the area; a running one
     // reaches just past its right edge.
     std::vector<QRect> bars;
+    // Per bar, what OthersGiveWay does to its entry (bar 0 Kept).
+    std::vector<Fate> fates;
     // Where the new entry goes with FitIntoFreeTime, when there is room.
     bool hasGap = false;
     int gapLeft = 0;
@@ -47,13 +53,15 @@ struct tLayout
 };
 
 // `entries`: the entry being stored, then the entries it overlaps in order
-// of start. The area shows from a quarter of the new entry's length before
-// its start to a quarter after its end (for a running new entry, the
-// length up to the end of the last entry, or up to its start when that one
-// runs too; never less than MinimumSpan). Bars narrower than two fifths of
-// the row height (at least 2 pixels) are widened about their middle. The
-// free time is the one the database's fit uses (TimeEntryOverlap).
-tLayout LayOut(const std::vector<tTacheFull> &entries, const QSize &size);
+// of start. A running entry among the others has used its time up to
+// `now`: its bar ends there. The area shows from a quarter of the new
+// entry's length before its start to a quarter after its end (for a
+// running new entry, the length up to the latest end of the others; never
+// less than MinimumSpan). Bars narrower than two fifths of the row height
+// (at least 2 pixels) are widened about their middle. What each entry
+// undergoes and the free time are those the database's write uses
+// (TimeEntryOverlap) at `now`.
+tLayout LayOut(const std::vector<tTacheFull> &entries, const QSize &size, qint64 now);
 
 // One bar to draw and the entry it stands for.
 struct tBar
@@ -63,9 +71,10 @@ struct tBar
 };
 
 // The bars at tick `tick` (0: as laid out) of the animation of `choice`.
-// OthersGiveWay: the existing bars the new one covers or touches shrink
-// towards its edges (one lying inside it shrinks to nothing; one spanning
-// it is split into two). FitIntoFreeTime: the new bar moves down into the
+// OthersGiveWay: the existing bars shrink as the write changes their
+// entries (a deleted one to nothing, a cut one to the new bar's left edge,
+// a moved one to its right edge, a split one into the two pieces outside
+// it). FitIntoFreeTime: the new bar moves down into the
 // third row and narrows to the free time (it stays where it is without
 // one). Every edge moves `step` pixels a tick; `finished` tells whether
 // the movement is complete at that tick. Existing bars come first, bar 0
