@@ -220,9 +220,9 @@ TEST_F(CDlgTaskTest, DeleteModeShowsTheEntryReadOnlyAndDeletes)
 {
     const int project = saveProject(QStringLiteral("Chantier"), 0x4080FF);
     const int id = saveEntry(at(Today, 8, 0), 0, project, -1, QStringLiteral("titre"));
+    ASSERT_TRUE(CBdD().SetEntriesInvoiced(1, QStringLiteral("(%1)").arg(id)));
     tTacheFull entry;
     ASSERT_TRUE(readEntry(id, entry));
-    entry.Facture = 1;
     CDlgTask dialog(CDlgTask::DeleteMode, &entry);
     EXPECT_TRUE(shown(dialog, CDlgTask::IdQuestionText));
     EXPECT_EQ(control<QLabel>(dialog, CDlgTask::IdQuestionText)->text(),
@@ -355,6 +355,7 @@ TEST_F(CDlgTaskTest, TheEndGroupSwitchesBetweenRunningAndAnEnd)
     click(second, CDlgTask::IdGiveEnd);
     EXPECT_EQ(second.Entry().Fin, now());
 }
+
 
 // A running entry has used its time up to now: OK refuses one whose start
 // lies after now, saying why, and keeps what was typed; with an end, or a
@@ -882,6 +883,93 @@ TEST_F(CDlgTaskTest, WhatChangedBetweenTheCallersReadAndTheDialogIsAskedAboutAtO
 // proposed end, a cut entry pasted at another time) hands in the row as it
 // read it: the caller's own change is no change of the other program's,
 // while the tray's stop in between is one.
+
+// "Supprimer" compares as OK does: what the other program or another window
+// changed since the caller read the entry is asked about, with the entry as
+// it is stored now; "Non" deletes nothing and shows the stored entry, which
+// a second "Supprimer" then deletes without asking again.
+TEST_F(CDlgTaskTest, WhatChangedBeforeSupprimerIsAskedAboutAndNothingDeletedUnasked)
+{
+    namespace A = MessageBoxAnswer;
+    const int chantier = saveProject(QStringLiteral("Chantier"), 0x4080FF);
+    const int bureau = saveProject(QStringLiteral("Bureau"), 0x80FF40);
+    const qint64 start = at(Today, 9, 0), stop = at(Today, 9, 45);
+    const struct
+    {
+        const char *what;
+        std::function<bool(int id)> change;
+        QString shownProject; // the delete mode's project after "Non"
+    } cases[] = {
+        {"the tray stops it", [&](int id) { return CTrayDatabase(path).StopTask(id, stop); },
+         QStringLiteral("Chantier")},
+        {"another window retitles it", [&](int id) {
+             tTacheFull e;
+             EXPECT_TRUE(readEntry(id, e));
+             e.Title = QStringLiteral("Rapport annuel");
+             return CBdD(path).SaveTimeEntry(e);
+         },
+         QStringLiteral("Chantier")},
+        {"another window moves it to another project", [&](int id) {
+             return CBdD(path).ReassignTimeEntries(bureau, CBdD::Unchanged, CBdD::Unchanged,
+                                                   QStringLiteral("(%1)").arg(id));
+         },
+         QStringLiteral("Bureau")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CBdD().Execute(u"delete from Taches");
+        const int id = saveEntry(start, 0, chantier, -1, QStringLiteral("Rapport"));
+        tTacheFull read;
+        ASSERT_TRUE(readEntry(id, read)); // the caller's read
+        ASSERT_TRUE(c.change(id));
+        tTacheFull theirs;
+        ASSERT_TRUE(readEntry(id, theirs));
+
+        CDlgTask dialog(CDlgTask::DeleteMode, &read, nullptr);
+        MessageBoxAnswers boxes;
+        boxes.Push(A::No);
+        click(dialog, CDlgTask::IdDelete);
+        ASSERT_EQ(boxes.AskedBoxes().size(), 1u) << "the change is asked about";
+        EXPECT_TRUE(boxes.AskedBoxes()[0].text.startsWith(QStringLiteral("Cette tâche a été modifiée entre-temps")))
+            << boxes.AskedBoxes()[0].text.toStdString();
+        tTacheFull after;
+        ASSERT_TRUE(readEntry(id, after)) << "nothing deleted";
+        EXPECT_EQ(after, theirs);
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(control<QLineEdit>(dialog, CDlgTask::IdProjectName)->text(), c.shownProject);
+        EXPECT_EQ(control<QLineEdit>(dialog, CDlgTask::IdTitle)->text(), theirs.Title);
+
+        // Confirmed on the entry as it is now: deleted, nothing asked.
+        click(dialog, CDlgTask::IdDelete);
+        EXPECT_EQ(boxes.AskedBoxes().size(), 1u);
+        EXPECT_FALSE(readEntry(id, after));
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+
+    // "Oui" deletes the entry as stored; one deleted meanwhile closes the
+    // dialog with nothing asked; one unchanged is deleted unasked.
+    for (const int answer : {int(A::Yes), 0, -1}) {
+        SCOPED_TRACE(answer);
+        CBdD().Execute(u"delete from Taches");
+        const int id = saveEntry(start, 0, chantier, -1, QStringLiteral("Rapport"));
+        tTacheFull read;
+        ASSERT_TRUE(readEntry(id, read));
+        if (answer == A::Yes) {
+            ASSERT_TRUE(CTrayDatabase(path).StopTask(id, stop));
+        } else if (answer == 0) {
+            ASSERT_TRUE(CBdD(path).DeleteTimeEntry(id));
+        }
+        CDlgTask dialog(CDlgTask::DeleteMode, &read, nullptr);
+        MessageBoxAnswers boxes;
+        if (answer == A::Yes)
+            boxes.Push(A::Yes);
+        click(dialog, CDlgTask::IdDelete);
+        EXPECT_EQ(boxes.AskedBoxes().size(), answer == A::Yes ? 1u : 0u);
+        tTacheFull after;
+        EXPECT_FALSE(readEntry(id, after));
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+}
 TEST_F(CDlgTaskTest, AnEntryItsCallerChangedIsComparedWithTheRowAsRead)
 {
     namespace A = MessageBoxAnswer;

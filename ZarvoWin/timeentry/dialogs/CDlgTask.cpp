@@ -125,7 +125,7 @@ CDlgTask::CDlgTask(int mode, const tTacheFull *entry, QWidget *parent, const tTa
         // for the state the user saw.
         m_read = asRead ? *asRead : *entry;
         m_readLive = true;
-        m_rowRead = m_mode == EditMode && m_entry.Id != -1;
+        m_rowRead = m_entry.Id != -1;
     } else {
         m_entry.Debut = Platform::Clock::now();
         m_entry.Fin = 0;
@@ -364,11 +364,7 @@ void CDlgTask::ApplyMode()
         m_project->setFocus();
         return;
     }
-    m_projectName->setText(m_project->currentText());
-    m_activityName->setText(m_activity->currentText());
-    m_rateName->setText(m_rate->currentText());
-    m_startText->setText(EntryDateTimeText(m_entry.Debut));
-    m_endText->setText(m_entry.Fin == 0 ? Platform::Texts::get(252) : EntryDateTimeText(m_entry.Fin));
+    ShowDeletedEntry();
     m_title->setReadOnly(true);
     m_notes->setReadOnly(true);
     // No warnings in delete mode: their column goes.
@@ -383,6 +379,15 @@ void CDlgTask::ApplyMode()
     m_ok->setDefault(false);
     m_delete->setDefault(true);
     m_delete->setFocus();
+}
+
+void CDlgTask::ShowDeletedEntry()
+{
+    m_projectName->setText(m_project->currentText());
+    m_activityName->setText(m_activity->currentText());
+    m_rateName->setText(m_rate->currentText());
+    m_startText->setText(EntryDateTimeText(m_entry.Debut));
+    m_endText->setText(m_entry.Fin == 0 ? Platform::Texts::get(252) : EntryDateTimeText(m_entry.Fin));
 }
 
 void CDlgTask::UpdateState(bool readPickers)
@@ -636,10 +641,54 @@ CDlgTask::Stored CDlgTask::StoreEntry()
     return Stored::Written;
 }
 
+CDlgTask::DeleteCheck CDlgTask::CheckBeforeDelete()
+{
+    if (!m_rowRead)
+        return DeleteCheck::Delete;
+    tTacheFull stored;
+    bool live = false;
+    {
+        CBdD db;
+        bool failed = true;
+        live = db.GetTimeEntry(stored, m_entry.Id, &failed);
+        // A read that fails is left to the write, which tells it.
+        if (failed)
+            return DeleteCheck::Delete;
+    }
+    if (!live)
+        return DeleteCheck::Gone;
+    if (stored == m_read)
+        return DeleteCheck::Delete;
+    const bool records = stored.IdProjet != m_read.IdProjet || stored.IdActivite != m_read.IdActivite
+        || stored.IdTauxHoraire != m_read.IdTauxHoraire || stored.Title != m_read.Title;
+    const int answer = RichMessageBox(
+        MessageBoxType::YesNo | MessageBoxType::IconExclamation, this,
+        Platform::Formatter::sprintf(Platform::Texts::get(TextDeleteChanged),
+                                     {VersionText(stored, m_read, records), VersionText(m_read, stored, records)}),
+        Platform::Texts::get(166));
+    // Decided on: the dialog shows the entry as it is now, and a second
+    // "Supprimer" deletes that one unless it changes again.
+    m_read = stored;
+    m_entry = stored;
+    m_combos.FillProjects(m_entry.IdProjet);
+    m_combos.FillActivities(m_entry.IdActivite);
+    m_combos.FillRates(m_entry.IdTauxHoraire);
+    m_title->setText(m_entry.Title);
+    m_notes->setPlainText(m_entry.Notes);
+    m_invoiced->setChecked(m_entry.Facture != 0);
+    ShowDeletedEntry();
+    return answer == MessageBoxAnswer::Yes ? DeleteCheck::Delete : DeleteCheck::Back;
+}
+
 void CDlgTask::OnDelete()
 {
     if (m_mode != DeleteMode)
         return;
+    switch (CheckBeforeDelete()) {
+    case DeleteCheck::Back: return;
+    case DeleteCheck::Gone: accept(); return; // deleted already, as asked
+    case DeleteCheck::Delete: break;
+    }
     bool deleted = false;
     {
         const CWaitCursor wait;

@@ -57,6 +57,8 @@ public:
         TextVersionWithRecords = 26001,
         // A running entry whose start lies after now is refused.
         TextRunningFromLater = 26500,
+        // "Supprimer" on an entry changed meanwhile.
+        TextDeleteChanged = 26501,
     };
 
     // Control ids.
@@ -149,6 +151,14 @@ private:
     // or since the user last decided on it; KeepStored has put the stored
     // entry in the working copy.
     ChangedMeanwhile::Choice CheckChangedMeanwhile();
+    // Before "Supprimer": whether the stored entry is still the one shown.
+    // When it changed meanwhile the user is asked, with the stored version
+    // in view, and nothing is deleted unless they confirm; going back shows
+    // the entry as it is now. Gone: it was deleted meanwhile.
+    enum class DeleteCheck { Delete, Back, Gone };
+    DeleteCheck CheckBeforeDelete();
+    // The delete mode's texts of the working copy.
+    void ShowDeletedEntry();
     // Ends the dialog on the stored entry the user chose to keep.
     void EndWithStored();
     // The question's line for one version of the entry.
