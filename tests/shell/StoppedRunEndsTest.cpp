@@ -10,10 +10,11 @@
 // the record followed (a kill there) leaves the record with its database
 // all the same, and a rename stopped before the new name was stored, or
 // left at its detour, is undone at the next start, the user opening on
-// their own database. A users folder only pointed elsewhere moves nothing: the
-// database found there is told once that the record is not its own, and the
-// record still serves its database when the first folder is chosen again,
-// also when that database was away meanwhile.
+// their own database; a record of a rename left by hand never takes
+// another user's folder. A users folder only pointed elsewhere moves
+// nothing: the database found there is told once that the record is not
+// its own, and the record still serves its database when the first folder
+// is chosen again, also when that database was away meanwhile.
 #include "AppFixture.h"
 #include "CCommandTable.h"
 #include "CConnexion.h"
@@ -103,7 +104,7 @@ protected:
     {
         const int anne = addUser(QStringLiteral("Anne"));
         const int bruno = addUser(QStringLiteral("Bruno"));
-        exec(databaseOf(QStringLiteral("Bruno")), OwnEntry);
+        exec(databaseOf(QStringLiteral("Bruno")), ownEntry());
         if (!current) {
             ASSERT_TRUE(app->Users().SwitchUser(anne));
         }
@@ -173,20 +174,24 @@ protected:
         EXPECT_EQ(QDir(usersFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Users.sdb")});
     }
     // The current user's database is `path`, read by the program's own
-    // connection: the entry made before the rename is there.
-    void opensOnItsEntries(const QString &path) const
+    // connection: the entry made before the rename is there, and its only
+    // entry 301.
+    void opensOnItsEntries(const QString &path, const QString &title = QStringLiteral("mine")) const
     {
         ASSERT_EQ(app->Users().GetCurrentDatabasePath(true), path);
         CBdD db;
         ASSERT_TRUE(db.IsOpen());
-        SQLite::MyTablePtr mine = db.Query(u"select count(*) from Taches where Id=301 and Title='mine' and Deleted=0");
+        SQLite::MyTablePtr mine = db.Query(u"select group_concat(Title) from Taches where Id=301 and Deleted=0");
         ASSERT_TRUE(mine.hasRows());
-        EXPECT_EQ(mine->GetFirstInt(), 1);
+        EXPECT_EQ(mine->GetCell(0, 0), title);
     }
     // An entry of the user's own, never synchronised.
-    static constexpr const char *OwnEntry =
-        "insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Deleted,Date_Modif,Origine_Modif,Title) "
-        "values (301,3000,4000,-1,-1,-1,0,1000,0,'mine')";
+    static QString ownEntry(const QString &title = QStringLiteral("mine"))
+    {
+        return QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Deleted,Date_Modif,"
+                              "Origine_Modif,Title) values (301,3000,4000,-1,-1,-1,0,1000,0,'%1')")
+            .arg(title);
+    }
     // The program ended and started again, as after a kill.
     void restart()
     {
@@ -635,7 +640,7 @@ TEST_F(StoppedRunEndsTest, ARenameLeftAtItsDetourIsPutBackAtTheNextStart)
 {
     addUser(QStringLiteral("Anne"));
     const int bruno = addUser(QStringLiteral("Bruno"));
-    exec(databaseOf(QStringLiteral("Bruno")), OwnEntry);
+    exec(databaseOf(QStringLiteral("Bruno")), ownEntry());
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(stopARun(QStringLiteral("Bruno"), bruno, databaseOf(QStringLiteral("Bruno"))));
     int renames = 0;
@@ -665,6 +670,103 @@ TEST_F(StoppedRunEndsTest, ARenameLeftAtItsDetourIsPutBackAtTheNextStart)
     ASSERT_NO_FATAL_FAILURE(opensOnItsEntries(databaseOf(QStringLiteral("Bruno"))));
     EXPECT_EQ(recordedDatabase(bruno), databaseOf(QStringLiteral("Bruno")));
     ASSERT_NO_FATAL_FAILURE(finishFromTheMenu(bruno, databaseOf(QStringLiteral("Bruno"))));
+}
+
+// A record of a rename left by hand or by another tool, met at the next
+// start. A folder it names that is another user's is never taken for the
+// user's (each would then open on the other's entries): nothing moves and
+// the record stays, Bruno opening on no database of his own, Anne on hers;
+// a folder of his own that it also names comes back. A record that does
+// not read goes once the folder is at the stored name (it refused every
+// later rename of the user), and stays as it is while it is not. Bruno's
+// folder in place, he is then renamed in the users dialog without a word.
+TEST_F(StoppedRunEndsTest, ARecordOfARenameNeverTakesAnotherUsersFolder)
+{
+    struct Case
+    {
+        const char *what;
+        const char *record; // %1: Bruno's id
+        QString brunoAt;    // where Bruno's folder lies; empty: gone
+        bool stays;         // the record
+    };
+    const Case cases[] = {
+        {"the new name Anne's, Bruno's folder gone", "zarvo user rename 1\nuser %1\nfrom Bruno\nto Anne\n", {}, true},
+        {"the new name Anne's, Bruno's folder at a detour it lists",
+         "zarvo user rename 1\nuser %1\nfrom Bruno\nto Anne\nvia Bruno.rename0\n", QStringLiteral("Bruno.rename0"),
+         false},
+        {"the old name Anne's, the new one stored, Bruno's folder gone",
+         "zarvo user rename 1\nuser %1\nfrom Anne\nto Bruno\n", {}, true},
+        {"a record that does not read, Bruno's folder in place", "zarvo user rename 9\nuser %1\n",
+         QStringLiteral("Bruno"), false},
+        {"a record that does not read, Bruno's folder gone", "zarvo user rename 9\nuser %1\n", {}, true},
+    };
+    int folder = 0;
+    // One row; a fatal failure ends that row alone.
+    const auto run = [&](const Case &c) {
+        // A users folder of its own, Anne's entry 301 and Bruno's.
+        app.reset();
+        usersFolder = TestFolders::root() + QStringLiteral("/users %1/").arg(++folder);
+        {
+            Platform::Settings settings;
+            settings.setString(u"Config", u"Rep", u"Users", usersFolder);
+            settings.sync();
+        }
+        app = std::make_unique<CZarvoWinApp>();
+        const int anne = addUser(QStringLiteral("Anne"));
+        const int bruno = addUser(QStringLiteral("Bruno"));
+        exec(databaseOf(QStringLiteral("Anne")), ownEntry(QStringLiteral("Anne")));
+        exec(databaseOf(QStringLiteral("Bruno")), ownEntry(QStringLiteral("Bruno")));
+        ASSERT_NO_FATAL_FAILURE(start());
+
+        // The program ended; meanwhile, the record and Bruno's folder.
+        app.reset();
+        const QString record = usersFolder + QStringLiteral(".zarvo-rename-%1").arg(bruno);
+        const QByteArray text = QString::fromLatin1(c.record).arg(bruno).toUtf8();
+        {
+            QFile file(record);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(text), text.size());
+        }
+        if (c.brunoAt.isEmpty()) {
+            ASSERT_TRUE(QDir(usersFolder + QStringLiteral("Bruno")).removeRecursively());
+        } else if (c.brunoAt != QStringLiteral("Bruno")) {
+            ASSERT_TRUE(QDir().rename(usersFolder + QStringLiteral("Bruno"), usersFolder + c.brunoAt));
+        }
+
+        clearBoxes();
+        app = std::make_unique<CZarvoWinApp>();
+        ASSERT_NO_FATAL_FAILURE(start());
+        EXPECT_TRUE(boxes().empty());
+        // Anne's folder is where it was; each user opens on their own
+        // entries, or on none.
+        EXPECT_EQ(QDir(usersFolder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                  c.brunoAt.isEmpty() ? QStringList{QStringLiteral("Anne")}
+                                      : (QStringList{QStringLiteral("Anne"), QStringLiteral("Bruno")}));
+        if (c.brunoAt.isEmpty()) {
+            EXPECT_EQ(app->Users().GetCurrentDatabasePath(true), databaseOf(QStringLiteral("Bruno")));
+            EXPECT_FALSE(QFileInfo::exists(databaseOf(QStringLiteral("Bruno"))));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(opensOnItsEntries(databaseOf(QStringLiteral("Bruno")), QStringLiteral("Bruno")));
+        }
+        ASSERT_TRUE(app->Users().SwitchUser(anne));
+        ASSERT_NO_FATAL_FAILURE(opensOnItsEntries(databaseOf(QStringLiteral("Anne")), QStringLiteral("Anne")));
+        EXPECT_EQ(TestFolders::readFile(record), c.stays ? text : QByteArray());
+        EXPECT_EQ(QFileInfo::exists(record), c.stays);
+
+        if (!c.brunoAt.isEmpty()) {
+            clearBoxes();
+            ASSERT_NO_FATAL_FAILURE(rename(bruno, QStringLiteral("Bruno Martin")));
+            EXPECT_TRUE(boxes().empty());
+            ASSERT_NO_FATAL_FAILURE(agree(bruno, QStringLiteral("Bruno Martin")));
+            ASSERT_TRUE(app->Users().SwitchUser(bruno));
+            ASSERT_NO_FATAL_FAILURE(
+                opensOnItsEntries(databaseOf(QStringLiteral("Bruno Martin")), QStringLiteral("Bruno")));
+        }
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        run(c);
+    }
 }
 
 // An entry edited by another connection after a stop, then the users

@@ -195,7 +195,7 @@ bool CDlgUser::FinishModify(tUsers user)
             // The rename keeps a record until the folder, the stored name
             // and the records of stopped synchronisations agree: one cut
             // short is ended at the next start.
-            if (!UserFolderChanges::RenameUserFolder(root, user.Id, m_user.Nom, user.Nom)) {
+            if (!UserFolderChanges::RenameUserFolder(m_users, root, user.Id, m_user.Nom, user.Nom)) {
                 Warn(Platform::Formatter::sprintf(Platform::Texts::get(177), {QDir::toNativeSeparators(oldFolder),
                                                                                  QDir::toNativeSeparators(newFolder)}));
                 return false;
@@ -209,7 +209,7 @@ bool CDlgUser::FinishModify(tUsers user)
     if (m_users.UpdateUser(user, m_users) != CUsers::Done) {
         // The folder follows the stored name: it goes back.
         if (moved)
-            UserFolderChanges::EndRename(root, user.Id, m_user.Nom);
+            UserFolderChanges::EndRename(m_users, root, user.Id, m_user.Nom);
         Warn(Platform::Texts::get(226));
         return true;
     }
@@ -218,7 +218,7 @@ bool CDlgUser::FinishModify(tUsers user)
             return true;
         // The record of a stopped synchronisation follows the database.
         SyncPendingDatabase::FollowMove(oldFolder, newFolder);
-        UserFolderChanges::EndRename(root, user.Id, user.Nom);
+        UserFolderChanges::EndRename(m_users, root, user.Id, user.Nom);
         if (user.Id == m_users.GetCurrentId())
             CBdD::PostChange(0);
     }

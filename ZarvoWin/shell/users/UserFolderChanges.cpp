@@ -131,20 +131,55 @@ std::optional<RenameRecord> readRecord(const QString &usersRoot, const QString &
     return record;
 }
 
+// The user id a record's file name gives, or none.
+std::optional<int> recordUser(const QString &fileName)
+{
+    if (!fileName.startsWith(RecordPrefix))
+        return std::nullopt;
+    const QString digits = fileName.mid(RecordPrefix.size());
+    bool number = false;
+    const int id = digits.toInt(&number);
+    return number && QString::number(id) == digits ? std::optional<int>(id) : std::nullopt;
+}
+
+// True when `folder` is the folder the users database names for a user
+// other than `userId` (also under another spelling of it, where the file
+// system ignores case).
+bool anotherUsersFolder(const CUsers &users, const QString &usersRoot, int userId, const QString &folder)
+{
+    for (const CUsers::Choice &user : users.ReadUserChoices(-1, nullptr)) {
+        if (user.id == userId || CUsers::CheckName(user.name) != CUsers::NameProblem::None)
+            continue;
+        const QString theirs = folderOf(usersRoot, user.name);
+        if (Clean(theirs) == Clean(folder) || SameFolder(theirs, folder))
+            return true;
+    }
+    return false;
+}
+
 // Puts the folder of a recorded rename at `name` from wherever the rename
-// left it. True when it is there,
-// or when it is under none of the record's names (nothing to put).
-bool placeFolder(const QString &usersRoot, RenameRecord &record, const QString &name)
+// left it. True when it is there, or when it is under none of the record's
+// names (nothing to put). A name the record gives that is another user's
+// folder (a record left by hand or by another tool) is never taken, so
+// that no user opens on another's entries: where only such a folder is
+// found, nothing moves and the answer is false, the record kept.
+bool placeFolder(const CUsers &users, const QString &usersRoot, RenameRecord &record, const QString &name)
 {
     const QString target = folderOf(usersRoot, name);
     if (QFileInfo(target).isDir())
         return true;
+    bool another = false;
     for (const QString &other : QStringList{name == record.to ? record.from : record.to} + record.detours) {
         const QString folder = folderOf(usersRoot, other);
-        if (QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink())
-            return RenameFolder(usersRoot, folder, target, recordingDetours(usersRoot, record));
+        if (!QFileInfo(folder).isDir() || QFileInfo(folder).isSymLink())
+            continue;
+        if (anotherUsersFolder(users, usersRoot, record.userId, folder)) {
+            another = true;
+            continue;
+        }
+        return RenameFolder(usersRoot, folder, target, recordingDetours(usersRoot, record));
     }
-    return true;
+    return !another;
 }
 
 } // namespace
@@ -233,7 +268,8 @@ bool RenameFolder(const QString &usersRoot, const QString &from, const QString &
     return false;
 }
 
-bool RenameUserFolder(const QString &usersRoot, int userId, const QString &from, const QString &to)
+bool RenameUserFolder(const CUsers &users, const QString &usersRoot, int userId, const QString &from,
+                      const QString &to)
 {
     // A record still there is a rename not ended yet: the next start ends it.
     if (QFileInfo::exists(recordPath(usersRoot, userId)) || QFileInfo(recordPath(usersRoot, userId)).isSymLink())
@@ -244,17 +280,17 @@ bool RenameUserFolder(const QString &usersRoot, int userId, const QString &from,
     if (RenameFolder(usersRoot, folderOf(usersRoot, from), folderOf(usersRoot, to),
                      recordingDetours(usersRoot, record)))
         return true;
-    EndRename(usersRoot, userId, from);
+    EndRename(users, usersRoot, userId, from);
     return false;
 }
 
-bool EndRename(const QString &usersRoot, int userId, const QString &name)
+bool EndRename(const CUsers &users, const QString &usersRoot, int userId, const QString &name)
 {
     const QString path = recordPath(usersRoot, userId);
     if (!QFileInfo::exists(path))
         return true;
     std::optional<RenameRecord> record = readRecord(usersRoot, path);
-    if (!record || (name != record->from && name != record->to) || !placeFolder(usersRoot, *record, name))
+    if (!record || (name != record->from && name != record->to) || !placeFolder(users, usersRoot, *record, name))
         return false;
     return QFile::remove(path);
 }
@@ -267,8 +303,20 @@ void FinishInterruptedRenames(const CUsers &users, const QString &usersRoot, con
     for (const QString &name : root.entryList({RecordPrefix + u'*'}, QDir::Files | QDir::Hidden)) {
         const QString path = root.filePath(name);
         std::optional<RenameRecord> record = readRecord(usersRoot, path);
-        if (!record)
+        if (!record) {
+            // One that does not read tells nothing to end. Once the user's
+            // folder is at the stored name nothing is left to end either,
+            // and it would refuse every later rename of the user: it goes.
+            // Otherwise it stays as it is, for whoever can read it.
+            tUsers user;
+            const std::optional<int> id = recordUser(name);
+            if (!id || !users.LoadUserById(user, *id))
+                continue;
+            const QString folder = folderOf(usersRoot, user.Nom);
+            if (IsUserFolder(usersRoot, folder) && QFileInfo(folder).isDir())
+                QFile::remove(path);
             continue;
+        }
         tUsers user;
         if (!users.LoadUserById(user, record->userId)) {
             // The user is gone from a users database that reads: nothing
@@ -279,14 +327,14 @@ void FinishInterruptedRenames(const CUsers &users, const QString &usersRoot, con
         }
         if (user.Nom == record->to) {
             // The new name was stored: the rename is finished.
-            if (!placeFolder(usersRoot, *record, record->to))
+            if (!placeFolder(users, usersRoot, *record, record->to))
                 continue;
             if (follow)
                 follow(folderOf(usersRoot, record->from), folderOf(usersRoot, record->to));
             QFile::remove(path);
         } else if (user.Nom == record->from) {
             // It was not: the folder goes back to the stored name.
-            EndRename(usersRoot, record->userId, record->from);
+            EndRename(users, usersRoot, record->userId, record->from);
         } else {
             QFile::remove(path);
         }

@@ -40,15 +40,18 @@ bool RenameFolder(const QString &usersRoot, const QString &from, const QString &
 
 // Renames the folder of user `userId` from the name `from` to the name
 // `to` under a new record. False when the folder is not at `to`
-// afterwards: it is then put back, and the record ends (or stays, where
-// the folder could not go back, for the next start to try again).
-bool RenameUserFolder(const QString &usersRoot, int userId, const QString &from, const QString &to);
+// afterwards: it is then put back (never taking a folder `users` stores
+// as another user's), and the record ends (or stays, where the folder
+// could not go back, for the next start to try again).
+bool RenameUserFolder(const CUsers &users, const QString &usersRoot, int userId, const QString &from,
+                      const QString &to);
 
 // Ends the rename of user `userId`: its folder is put at `name` (the
 // name before or after) wherever the rename left it, and once it is
-// there, the record goes. False when the folder could not be put there:
+// there, the record goes. A folder that `users` stores as another user's
+// is never taken for it. False when the folder could not be put there:
 // the record then stays.
-bool EndRename(const QString &usersRoot, int userId, const QString &name);
+bool EndRename(const CUsers &users, const QString &usersRoot, int userId, const QString &name);
 
 // At start, before anything reads a user's folder: each rename whose
 // record lies in the users folder is ended as the users database stands.
@@ -56,7 +59,10 @@ bool EndRename(const QString &usersRoot, int userId, const QString &name);
 // and `follow` (may be empty) is told the old folder and the new one, so
 // that what names files of the old folder names them there; otherwise the
 // folder goes back to the stored name. A record of a user no longer in a
-// users database that reads goes, the folder left where it is.
+// users database that reads goes, the folder left where it is. A folder
+// stored as another user's is never taken for the user's (nothing moves,
+// the record stays). A record that does not read goes once the user's
+// folder is at the stored name, and stays as it is otherwise.
 using Follow = std::function<void(const QString &from, const QString &to)>;
 void FinishInterruptedRenames(const CUsers &users, const QString &usersRoot, const Follow &follow);
 
