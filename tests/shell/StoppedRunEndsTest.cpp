@@ -770,29 +770,52 @@ TEST_F(StoppedRunEndsTest, ARecordOfARenameNeverTakesAnotherUsersFolder)
 }
 
 // An entry edited by another connection after a stop, then the users
-// folder moved with its files: the moved database is not the state the
-// record was written over, so its synchronisation compares afresh, and the
-// edit lives on both sides. So do entries saved there after the move until
-// the file's change counter (the copy's own, counted from its making) is
-// the one the database had at the stop.
+// folder moved with its files, or the user renamed in the users dialog:
+// the database the record follows is not the state it was written over,
+// so its synchronisation compares afresh, and the edit lives on both
+// sides. So do entries saved there after a move until the file's change
+// counter (the copy's own, counted from its making) is the one the
+// database had at the stop.
 class EditAfterAStopTest : public StoppedRunEndsTest
 {
 protected:
-    void editStopMoveAndSynchronise(bool saveUntilTheStopsCounter)
+    // How Anne's database reaches the synchronisation after the edit.
+    enum class Carried {
+        Moved,                              // the options' move of the users folder
+        MovedAndWrittenUpToTheStopsCounter, // the same, then saved into until that counter
+        Renamed,                            // Anne, the current user, renamed
+        RenamedWhileBrunoIsCurrent,         // Anne renamed while Bruno is current, then chosen
+    };
+    void editStopCarryAndSynchronise(Carried carried)
     {
         const int anne = addUser(QStringLiteral("Anne"));
+        if (carried == Carried::RenamedWhileBrunoIsCurrent)
+            addUser(QStringLiteral("Bruno"));
         ASSERT_NO_FATAL_FAILURE(start());
         const QString own = databaseOf(QStringLiteral("Anne"));
         ASSERT_NO_FATAL_FAILURE(stopARun(QStringLiteral("Anne"), anne, own));
         const quint32 stopped = SyncPending::Load(anne)->localCounter;
         exec(own, "update Taches set Title='édité', Date_Modif=1700000060, Origine_Modif=1 where Id=201; "
                   "update Infos set Value='1700000060' where Name='Modif'");
-        const QString moved = TestFolders::root() + QStringLiteral("/Ailleurs/Utilisateurs/");
-        setFolders(moved, QString(), MessageBoxAnswer::Yes);
-        const QString there = moved + QStringLiteral("Anne/Zarvo.sdb");
+        QString there;
+        if (carried == Carried::Moved || carried == Carried::MovedAndWrittenUpToTheStopsCounter) {
+            const QString moved = TestFolders::root() + QStringLiteral("/Ailleurs/Utilisateurs/");
+            setFolders(moved, QString(), MessageBoxAnswer::Yes);
+            there = moved + QStringLiteral("Anne/Zarvo.sdb");
+        } else {
+            // The device associated again by the name Anne has then.
+            ASSERT_NO_FATAL_FAILURE(rename(anne, QStringLiteral("Anne Martin")));
+            there = databaseOf(QStringLiteral("Anne Martin"));
+            ASSERT_FALSE(QFileInfo::exists(own));
+            TestFolders::writeFile(QStringLiteral("Device/Program Files/Zarvo/Id.txt"), "Anne Martin");
+            if (carried == Carried::RenamedWhileBrunoIsCurrent) {
+                ASSERT_TRUE(app->Users().SwitchUser(anne));
+            }
+        }
+        ASSERT_EQ(app->Users().GetCurrentDatabasePath(true), there);
         ASSERT_EQ(recordedDatabase(anne), there);
         int saved = 0;
-        if (saveUntilTheStopsCounter) {
+        if (carried == Carried::MovedAndWrittenUpToTheStopsCounter) {
             // One commit an entry.
             SQLite::CmyDataBase db;
             ASSERT_EQ(db.Open(there), 0);
@@ -836,11 +859,21 @@ protected:
 
 TEST_F(EditAfterAStopTest, SynchronisedOnceMoved)
 {
-    editStopMoveAndSynchronise(false);
+    editStopCarryAndSynchronise(Carried::Moved);
 }
 
 TEST_F(EditAfterAStopTest, SynchronisedOnceMovedAndWrittenUpToTheStopsCounter)
 {
-    editStopMoveAndSynchronise(true);
+    editStopCarryAndSynchronise(Carried::MovedAndWrittenUpToTheStopsCounter);
+}
+
+TEST_F(EditAfterAStopTest, SynchronisedOnceTheCurrentUserIsRenamed)
+{
+    editStopCarryAndSynchronise(Carried::Renamed);
+}
+
+TEST_F(EditAfterAStopTest, SynchronisedOnceRenamedWhileAnotherUserIsCurrent)
+{
+    editStopCarryAndSynchronise(Carried::RenamedWhileBrunoIsCurrent);
 }
 

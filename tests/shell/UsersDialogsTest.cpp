@@ -332,7 +332,10 @@ TEST_F(UsersDialogsTest, ARenameOfTheCurrentUserRetitlesTheMainWindowAtOnce)
     QToolButton *paneButton = frame->UsersPane()->View()->ManageButtonWidget();
 
     // The users dialog renames a user through "Modifier" and is closed with
-    // Fermer; the title is read while it is still open, then after.
+    // Fermer; the title and the toolbar's list of users (names in the users
+    // database's order) are read while it is still open, then after. The
+    // current user's new name is listed at once; another user's once the
+    // dialog closes.
     struct Case
     {
         const char *what;
@@ -340,20 +343,33 @@ TEST_F(UsersDialogsTest, ARenameOfTheCurrentUserRetitlesTheMainWindowAtOnce)
         QString user;
         QString renamed;
         QString title;
+        QStringList listed;
+        bool listedAtOnce;
     };
     const Case cases[] = {
         {"the menu's command", [manage] { manage->trigger(); }, QStringLiteral("Anne"), QStringLiteral("Annie"),
-         QStringLiteral("Zarvo (Annie)")},
+         QStringLiteral("Zarvo (Annie)"), {QStringLiteral("Annie"), QStringLiteral("Bruno")}, true},
         {"the users pane's button", [paneButton] { QTest::mouseClick(paneButton, Qt::LeftButton); },
-         QStringLiteral("Annie"), QStringLiteral("Anne-Marie"), QStringLiteral("Zarvo (Anne-Marie)")},
+         QStringLiteral("Annie"), QStringLiteral("Anne-Marie"), QStringLiteral("Zarvo (Anne-Marie)"),
+         {QStringLiteral("Anne-Marie"), QStringLiteral("Bruno")}, true},
         {"a change of case alone", [manage] { manage->trigger(); }, QStringLiteral("Anne-Marie"),
-         QStringLiteral("anne-marie"), QStringLiteral("Zarvo (anne-marie)")},
+         QStringLiteral("anne-marie"), QStringLiteral("Zarvo (anne-marie)"),
+         {QStringLiteral("Bruno"), QStringLiteral("anne-marie")}, true},
         {"another user than the current one", [manage] { manage->trigger(); }, QStringLiteral("Bruno"),
-         QStringLiteral("Bruno2"), QStringLiteral("Zarvo (anne-marie)")},
+         QStringLiteral("Bruno2"), QStringLiteral("Zarvo (anne-marie)"),
+         {QStringLiteral("Bruno2"), QStringLiteral("anne-marie")}, false},
+    };
+    const auto toolbarList = [frame] {
+        QStringList names;
+        for (int i = 0; i < frame->UserCombo()->count(); ++i)
+            names << frame->UserCombo()->itemText(i);
+        return names;
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QString titleWhileOpen;
+        QStringList listedWhileOpen;
+        QString selectedWhileOpen;
         DialogAnswers<CDlgUser> edit;
         edit.Push([&c](CDlgUser &dialog) {
             dialog.show();
@@ -370,6 +386,8 @@ TEST_F(UsersDialogsTest, ARenameOfTheCurrentUserRetitlesTheMainWindowAtOnce)
                 dialog.ListControl()->setCurrentItem(found.front());
             QTest::mouseClick(dialog.findChild<QPushButton *>(QString::number(CDlgUsers::ModifyButton)), Qt::LeftButton);
             titleWhileOpen = frame->windowTitle();
+            listedWhileOpen = toolbarList();
+            selectedWhileOpen = frame->UserCombo()->currentText();
             QTest::mouseClick(dialog.findChild<QPushButton *>(QString::number(CDlgUsers::CloseButton)), Qt::LeftButton);
             return dialog.result();
         });
@@ -378,6 +396,11 @@ TEST_F(UsersDialogsTest, ARenameOfTheCurrentUserRetitlesTheMainWindowAtOnce)
         EXPECT_EQ(edit.Asked(), 1);
         EXPECT_EQ(titleWhileOpen, c.title);
         EXPECT_EQ(frame->windowTitle(), c.title);
+        if (c.listedAtOnce) {
+            EXPECT_EQ(listedWhileOpen, c.listed);
+            EXPECT_EQ(selectedWhileOpen, c.renamed);
+        }
+        EXPECT_EQ(toolbarList(), c.listed);
         // The toolbar's list and the pane name the current user as the title does.
         const QString current = app->Users().GetCurrentName();
         EXPECT_EQ(frame->UserCombo()->currentText(), current);
