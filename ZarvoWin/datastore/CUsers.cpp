@@ -445,15 +445,11 @@ bool CUsers::NetworkRefreshOn()
 
 void CUsers::LoadCurrentUserData()
 {
-    CProjectStore *store = CAppData::ProjectStore();
     const QString path = GetCurrentDatabasePath(true);
     if (path.isEmpty()) {
         // No current user: no database is opened on an empty path, and
         // nothing of the previous user stays in memory.
-        if (store)
-            store->Clear();
-        if (tCurrentEntry *current = CAppData::CurrentEntry())
-            current->Entry.Reset();
+        ForgetLoadedData();
         return;
     }
     // Through the shared connection when the database layer follows this
@@ -464,9 +460,26 @@ void CUsers::LoadCurrentUserData()
     const CBdD::tUpgradeResult upgrade = db->UpdateDb();
     if (upgrade.TextId() != 0 && m_hooks.upgradeNotice)
         m_hooks.upgradeNotice(upgrade.DeferredNotice());
+    // The activities first: the load of the tree ends with the booked
+    // totals, each filed on its activity's node only when the store knows
+    // that activity, and on the project's own node otherwise.
     db->LoadActivities(nullptr, nullptr, true, QString());
     db->LoadProjects(-1, nullptr);
     db->RefreshCurrentEntry();
+}
+
+void CUsers::ForgetLoadedData()
+{
+    if (CProjectStore *store = CAppData::ProjectStore())
+        store->Clear();
+    if (tCurrentEntry *current = CAppData::CurrentEntry())
+        current->Entry.Reset();
+}
+
+void CUsers::ReloadCurrentUserData()
+{
+    ForgetLoadedData();
+    LoadCurrentUserData();
 }
 
 bool CUsers::SwitchUser(int id)
@@ -477,12 +490,9 @@ bool CUsers::SwitchUser(int id)
         m_users.push_back(std::make_unique<tUsers>());
     if (id != GetCurrentId() && SelectUser(id, *m_users.front())) {
         switched = true;
-        if (CProjectStore *store = CAppData::ProjectStore())
-            store->Clear();
         // The previous user's running entry is no entry of this database;
         // when the reload cannot tell the current one (several run), none is.
-        if (tCurrentEntry *current = CAppData::CurrentEntry())
-            current->Entry.Reset();
+        ForgetLoadedData();
         if (NetworkRefreshOn() && m_hooks.refreshFromNetwork)
             m_hooks.refreshFromNetwork();
         LoadCurrentUserData();
@@ -512,12 +522,9 @@ void CUsers::LoadSelectedUser()
     auto forgetPrevious = [this, &previous] {
         if (previous.isEmpty() || GetCurrentDatabasePath(true) == previous)
             return false;
-        if (CProjectStore *store = CAppData::ProjectStore())
-            store->Clear();
+        ForgetLoadedData();
         if (CAnnulation *history = CAppData::Annulation())
             history->Reset();
-        if (tCurrentEntry *current = CAppData::CurrentEntry())
-            current->Entry.Reset();
         return true;
     };
     Clear();

@@ -119,6 +119,11 @@ public:
     bool SelectUser(int id, tUsers &out);
     bool SwitchUser(int id);
     void LoadSelectedUser();
+    // The current user's database file now holds other contents (a restored
+    // backup, the network folder's copy, a device synchronisation): nothing
+    // the application kept of the former contents stays (its store, its
+    // running entry), and the file is read again as at a change of user.
+    void ReloadCurrentUserData();
 
     // The users in name order for the users combo box and list, and the
     // index to select (-1 for none; with id 0 the first user).
@@ -140,8 +145,10 @@ private:
     // Opens the current user's database (upgraded when older) and loads
     // activities, projects and the running entry into the application's
     // store; without a current user nothing is opened and the store and the
-    // running entry are emptied.
+    // running entry are emptied. Every reload of the whole store comes here.
     void LoadCurrentUserData();
+    // Empties the application's store and its running entry.
+    static void ForgetLoadedData();
     static bool NetworkRefreshOn();
 
     std::vector<std::unique_ptr<tUsers>> m_users;

@@ -11,6 +11,7 @@
 #include "Texts.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -254,6 +255,63 @@ TEST_F(BackupListTest, RestoreTakesTheBackupIntoTheLiveDatabase)
     app->OnUndo();
     EXPECT_EQ(projects(database), 3);
     EXPECT_FALSE(app->Annulation().CanUndo());
+}
+
+// After a restore the running entry the program follows is the backup's
+// own: the one running there, or none where none or several run. The entry
+// that ran before is never kept by its id, which names another entry once
+// the contents are replaced.
+TEST_F(BackupListTest, TheRunningEntryAfterARestoreIsTheBackupsOwn)
+{
+    const qint64 nine = QDateTime(QDate(2025, 1, 10), QTime(9, 0)).toSecsSinceEpoch();
+    Platform::Clock::setFixedNow(nine + 3600);
+    const QString database = databaseOf(QStringLiteral("Anne"));
+    const QString backup = anneBackups + QStringLiteral("Zarvo_M20250110093000.sdb");
+    const struct
+    {
+        const char *what;
+        const char16_t *inBackup;
+        int running;
+    } cases[] = {
+        {"one running", u"update Taches set Fin=0 where Id=8", 8},
+        {"none running", u"update Taches set Fin=Debut+600 where Id=7", -1},
+        {"two running", u"update Taches set Fin=0 where Id in (8, 9)", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            // Entry 7 runs in the live database, 8 and 9 are done.
+            SQLite::CmyDataBase db;
+            ASSERT_EQ(db.Open(database), 0);
+            ASSERT_EQ(db.Execute(u"delete from Taches"), 0);
+            ASSERT_EQ(db.Execute(QStringLiteral("insert into Taches (Id, Debut, Fin, IdProjet, IdActivite, Deleted) "
+                                                "values (7, %1, 0, -1, -1, 0), (8, %2, %3, -1, -1, 0), "
+                                                "(9, %3, %1, -1, -1, 0)")
+                                     .arg(nine)
+                                     .arg(nine - 7200)
+                                     .arg(nine - 3600)),
+                      0);
+        }
+        QFile::remove(backup);
+        ASSERT_TRUE(CDatabaseFile::CopyLive(database, backup, CDatabaseFile::Target::Replace));
+        {
+            SQLite::CmyDataBase db;
+            ASSERT_EQ(db.Open(backup), 0);
+            ASSERT_EQ(db.Execute(u"update Taches set Fin=Debut+600 where Id=7"), 0);
+            ASSERT_EQ(db.Execute(c.inBackup), 0);
+        }
+        {
+            CBdD db;
+            ASSERT_TRUE(db.RefreshCurrentEntry());
+        }
+        ASSERT_EQ(app->CurrentEntry().Entry.Id, 7);
+        open();
+        ASSERT_EQ(dialog->Backups().size(), 1);
+        selectRow(0);
+        answers->Push(MessageBoxAnswer::Yes);
+        QTest::mouseClick(button(CDlgBackup::RestoreButton), Qt::LeftButton);
+        EXPECT_EQ(app->CurrentEntry().Entry.Id, c.running);
+    }
 }
 
 TEST_F(BackupListTest, AFailedRestoreLeavesTheDatabaseByteForByte)

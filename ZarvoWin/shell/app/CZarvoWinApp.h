@@ -162,7 +162,9 @@ public:
     void UpdateFromLan(bool interactive);
     bool IsNetworkUpdatePutOff() const { return m_networkUpdatePutOff; }
     // Rebuilds what is held in memory after the current database was
-    // replaced (network update, restore of a backup).
+    // replaced (network update, restore of a backup, device
+    // synchronisation): the store as a change of user reloads it, then the
+    // caches, the views and the undo history.
     void ReloadReplacedDatabase();
     // Writes a backup into the current user's database, all or nothing,
     // then reloads everything held from it. The backup must be a database

@@ -70,16 +70,8 @@ void CZarvoWinApp::UpdateFromLan(bool interactive)
 
 void CZarvoWinApp::ReloadReplacedDatabase()
 {
-    m_store->Clear();
-    {
-        CBdD db;
-        const CBdD::tUpgradeResult upgrade = db.UpdateDb();
-        if (upgrade.TextId() != 0)
-            OnUpgradeNotice(upgrade.DeferredNotice());
-        db.LoadProjects(-1, nullptr);
-        db.LoadActivities(nullptr, nullptr, true, QString());
-        db.RefreshCurrentEntry();
-    }
+    // Read again as at a change of user, in the same order.
+    m_users->ReloadCurrentUserData();
     if (m_frame.forgetCallingReport)
         m_frame.forgetCallingReport();
     ForgetDatabase();
