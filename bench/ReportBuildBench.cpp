@@ -251,6 +251,15 @@ double threadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// The child's figures for its parent, one line. The application object
+// has set the C library's numbers to the environment's locale, whose
+// decimal comma the parent would not read: they are written in the C
+// locale.
+void printFigures(const QString &line)
+{
+    std::fputs(line.toLatin1().append('\n').constData(), stdout);
+}
+
 // The child's side: its first work is the build (the snapshot taken
 // before it, as the window takes it before the worker starts), then the
 // bare SQL three times; prints whether the build succeeded, then the
@@ -279,7 +288,8 @@ int firstBuildOfAFreshProcess(const QString &path)
     std::sort(sql.begin(), sql.end());
     std::vector<double> sqlCpu{sql[0].second, sql[1].second, sql[2].second};
     std::sort(sqlCpu.begin(), sqlCpu.end());
-    std::printf("%d %.3f %.3f %.3f %.3f\n", built ? 1 : 0, build, sql[1].first, buildCpu, sqlCpu[1]);
+    printFigures(Formatter::sprintf(u"%d %.3f %.3f %.3f %.3f",
+                                    {built ? 1 : 0, build, sql[1].first, buildCpu, sqlCpu[1]}));
     return built ? 0 : 1;
 }
 
@@ -321,7 +331,7 @@ int memoryAfterClosingReports(const QString &path)
         QCoreApplication::processEvents();
         after = residentMiB();
     }
-    std::printf("%.3f %.3f %.3f\n", start, closed[0], closed[1]);
+    printFigures(Formatter::sprintf(u"%.3f %.3f %.3f", {start, closed[0], closed[1]}));
     return 0;
 }
 
@@ -335,9 +345,17 @@ QList<double> runChild(benchmark::State &state, const char *mode)
         state.SkipWithError("the child process failed");
         return {};
     }
+    // Read in the C locale, as the child wrote them; a field that is no
+    // number is no figure taken as 0.
     QList<double> numbers;
-    for (const QByteArray &field : child.readAllStandardOutput().simplified().split(' '))
-        numbers << field.toDouble();
+    for (const QByteArray &field : child.readAllStandardOutput().simplified().split(' ')) {
+        bool ok = false;
+        numbers << field.toDouble(&ok);
+        if (!ok) {
+            state.SkipWithError("the child printed a figure that is no number");
+            return {};
+        }
+    }
     return numbers;
 }
 
