@@ -3,7 +3,9 @@
 // by the seam.
 #include "CColorChoiceButton.h"
 #include "CColorStatic.h"
+#include "CConfiguration.h"
 #include "CDlgActivity.h"
+#include "CDlgFavoris.h"
 #include "CDlgName.h"
 #include "CDlgOptColProject.h"
 #include "CDlgRate.h"
@@ -11,15 +13,20 @@
 #include "CReadOnlyCB.h"
 #include "DialogAnswers.h"
 #include "EditorFixture.h"
+#include "Clock.h"
+#include "CProject.h"
 #include "MessageBoxParams.h"
+#include "RichMessageBoxDialog.h"
 #include "Texts.h"
 #include "TranslateWidgets.h"
 #include "CTranslationStore.h"
 
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -309,6 +316,393 @@ TEST_F(RateEditorTest, NameFieldsTakeAtMostTheLongestName)
     activity.Prepare();
     activity.NameEdit()->setText(tooLong);
     EXPECT_EQ(activity.NameEdit()->text().size(), tElement::MaxNameLength);
+}
+
+// ---------------------------------------------------------------------------
+// A new value for a rate that prices entries
+// ---------------------------------------------------------------------------
+
+// "Conseil" at 90 prices 13 live entries, 8 of them invoiced, and one
+// deleted entry; it is the rate of project Alpha, of activity Audit, of a
+// favourite and of a deleted project. "Standard" at 60 is the rate of the
+// rest. Every row was last changed at 1000 by a synchronisation (origin 0),
+// and the history starts empty, so that the test's own writes are the only
+// ones to undo.
+class RateInUseTest : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        config.SetLocale(QLocale(QLocale::French, QLocale::France));
+        CAppData::SetConfiguration(&config);
+        Platform::Clock::setFixedNow(now);
+        conseil = saveRate(QStringLiteral("Conseil"), 90);
+        standard = saveRate(QStringLiteral("Standard"), 60);
+        unused = saveRate(QStringLiteral("Libre"), 40);
+        deletedOnly = saveRate(QStringLiteral("Ancien"), 50);
+        alpha = saveProject(QStringLiteral("Alpha"));
+        beta = saveProject(QStringLiteral("Beta"));
+        gone = saveProject(QStringLiteral("Gamma"));
+        audit = saveActivity(QStringLiteral("Audit"), conseil);
+        dev = saveActivity(QStringLiteral("Dev"), standard);
+        exec(QStringLiteral("update Projets set IdTauxHoraire=%1 where Id in (%2,%3)").arg(conseil).arg(alpha).arg(gone));
+        exec(QStringLiteral("update Projets set IdTauxHoraire=%1 where Id=%2").arg(standard).arg(beta));
+        exec(QStringLiteral("update Projets set Deleted=1 where Id=%1").arg(gone));
+        CBdD db;
+        ASSERT_EQ(db.AddFavorite(-1, alpha, audit, conseil, QStringLiteral("Audit chez Alpha"), &favourite),
+                  CBdD::FavoriteDone);
+        ASSERT_EQ(db.AddFavorite(-1, beta, dev, standard, QString()), CBdD::FavoriteDone);
+        int id = 100;
+        for (int i = 0; i < 13; ++i)
+            entry(id++, QDate(2024, 2, 1 + i), conseil, i < 8, false);
+        entry(id++, QDate(2024, 2, 20), conseil, true, true);
+        entry(id++, QDate(2024, 2, 21), deletedOnly, false, true);
+        entry(id++, QDate(2024, 2, 22), standard, true, false);
+        for (const char *table : {"TauxHoraire", "Projets", "Activites", "Favoris", "Taches"})
+            exec(QStringLiteral("update %1 set Date_Modif=1000, Origine_Modif=0").arg(QLatin1String(table)));
+        history.Reset();
+        reload();
+    }
+    void TearDown() override
+    {
+        EditorFixture::TearDown();
+        Platform::Clock::reset();
+    }
+
+    static void entry(int id, QDate day, int rate, bool invoiced, bool deleted)
+    {
+        const qint64 start = QDateTime(day, QTime(9, 0)).toSecsSinceEpoch();
+        exec(QStringLiteral("insert into Taches (Id, Debut, Fin, IdProjet, IdActivite, Facture, IdTauxHoraire, "
+                            "Deleted, Title, Notes) values (%1, %2, %3, -1, -1, %4, %5, %6, '', '')")
+                 .arg(id).arg(start).arg(start + 3600).arg(int(invoiced)).arg(rate).arg(int(deleted)));
+    }
+    // What a save may change, row by row.
+    static QString rates()
+    {
+        return cell(u"select group_concat(Id || ' ' || Nom || ' ' || Valeur || ' ' || Deleted || ' ' || Date_Modif "
+                    u"|| ' ' || Origine_Modif, '; ') from (select * from TauxHoraire order by Id)");
+    }
+    static QString defaults()
+    {
+        return cell(u"select group_concat(r, '; ') from ("
+                    u"select 'P' || Id || ' ' || IdTauxHoraire || ' ' || Date_Modif || ' ' || Origine_Modif as r "
+                    u"from Projets union all "
+                    u"select 'A' || Id || ' ' || IdTauxHoraire || ' ' || Date_Modif || ' ' || Origine_Modif "
+                    u"from Activites union all "
+                    u"select 'F' || Id || ' ' || IdTauxHoraire || ' ' || Date_Modif || ' ' || Origine_Modif "
+                    u"from Favoris)");
+    }
+    static QString entries()
+    {
+        return cell(u"select group_concat(Id || ' ' || IdTauxHoraire || ' ' || Facture || ' ' || Date_Modif, '; ') "
+                    u"from Taches");
+    }
+    static QString rateOf(const char *table, int id)
+    {
+        return cell(QStringLiteral("select IdTauxHoraire from %1 where Id=%2").arg(QLatin1String(table)).arg(id));
+    }
+    static void type(CDlgRate &dialog, const QString &name, const QString &value)
+    {
+        dialog.ValueEdit()->SetDecimalSeparator(u',');
+        dialog.NameEdit()->setText(name);
+        dialog.ValueEdit()->selectAll();
+        dialog.ValueEdit()->InsertText(value);
+    }
+    QString amount(double value) const { return config.FormatCurrency(value); }
+
+    const qint64 now = QDateTime(QDate(2024, 3, 4), QTime(10, 0)).toSecsSinceEpoch();
+    CConfiguration config;
+    int conseil = -1, standard = -1, unused = -1, deletedOnly = -1;
+    int alpha = -1, beta = -1, gone = -1, audit = -1, dev = -1, favourite = -1;
+};
+
+// The question names the rate, both values and the entries it prices; each
+// answer does what it says, in one write that one undo takes back whole.
+// Enter gives the new rate, Escape goes back.
+TEST_F(RateInUseTest, ANewValueAsksAndEachAnswerDoesWhatItSays)
+{
+    enum class Then { RepriceAll, NewRate, Back };
+    struct Case
+    {
+        const char *name;
+        std::function<void(MessageBoxAnswers &)> answer;
+        Then then;
+    };
+    const Case cases[] = {
+        {"re-price every entry", [](MessageBoxAnswers &b) { b.Push(A::Custom1); }, Then::RepriceAll},
+        {"a new rate for what comes", [](MessageBoxAnswers &b) { b.Push(A::Custom1 + 1); }, Then::NewRate},
+        {"back", [](MessageBoxAnswers &b) { b.Push(A::Custom1 + 2); }, Then::Back},
+        {"Enter",
+         [](MessageBoxAnswers &b) {
+             b.PushDriven([](RichMessageBoxDialog &box) { QTest::keyClick(&box, Qt::Key_Return); });
+         },
+         Then::NewRate},
+        {"Escape",
+         [](MessageBoxAnswers &b) {
+             b.PushDriven([](RichMessageBoxDialog &box) { QTest::keyClick(&box, Qt::Key_Escape); });
+         },
+         Then::Back},
+    };
+    const QString ratesBefore = rates();
+    const QString defaultsBefore = defaults();
+    const QString entriesBefore = entries();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t asked = boxes.AskedBoxes().size();
+        c.answer(boxes);
+        CDlgRate dialog;
+        dialog.LoadRate(conseil);
+        type(dialog, QStringLiteral("Conseil 2025"), QStringLiteral("100"));
+        QTest::mouseClick(dialog.SaveCloseButton(), Qt::LeftButton);
+
+        ASSERT_EQ(boxes.AskedBoxes().size(), asked + 1);
+        const MessageBoxAnswers::Asked &box = boxes.AskedBoxes().back();
+        EXPECT_EQ(box.caption, u"Confirmation");
+        EXPECT_EQ(box.type & MessageBoxType::IconMask, MessageBoxType::IconQuestion);
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("Le taux horaire « Conseil » passe de %1 à %2 de l'heure.\n\n")
+                                            .arg(amount(90), amount(100))))
+            << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QStringLiteral("Tâches comptées à ce taux\u00A0: 13, dont déjà facturées\u00A0: 8.")))
+            << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QStringLiteral("garder ce taux à %1 pour ces tâches et créer un nouveau taux "
+                                                     "« Conseil 2025 » à %2 pour les tâches à venir")
+                                          .arg(amount(90), amount(100))))
+            << box.text.toStdString();
+        ASSERT_EQ(box.buttons.size(), 3u);
+        EXPECT_EQ(box.buttons[0].caption, u"Changer la valeur de ce taux");
+        EXPECT_EQ(box.buttons[1].caption, u"Créer un nouveau taux");
+        EXPECT_EQ(box.buttons[2].caption, u"Annuler");
+
+        // Entries are never rewritten: they keep their rate and stamps.
+        EXPECT_EQ(entries(), entriesBefore);
+        const int made = dialog.Record().Id;
+        switch (c.then) {
+        case Then::RepriceAll:
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(made, conseil);
+            EXPECT_EQ(cell(QStringLiteral("select Nom || ' ' || Valeur from TauxHoraire where Id=%1").arg(conseil)),
+                      u"Conseil 2025 100.0");
+            EXPECT_EQ(count(u"select count(*) from TauxHoraire"), 4);
+            EXPECT_EQ(defaults(), defaultsBefore);
+            break;
+        case Then::NewRate: {
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            ASSERT_NE(made, conseil);
+            EXPECT_EQ(dialog.RateInPlaceOf(conseil), made);
+            EXPECT_EQ(dialog.RateInPlaceOf(standard), standard);
+            // The kept rate is not written at all; the new one is this
+            // desktop's change for the synchronisation.
+            EXPECT_EQ(cell(QStringLiteral("select Nom || ' ' || Valeur || ' ' || Date_Modif from TauxHoraire "
+                                          "where Id=%1").arg(conseil)),
+                      u"Conseil 90.0 1000");
+            EXPECT_EQ(cell(QStringLiteral("select Nom || ' ' || Valeur || ' ' || Deleted || ' ' || Date_Modif "
+                                          "|| ' ' || Origine_Modif from TauxHoraire where Id=%1").arg(made)),
+                      QStringLiteral("Conseil 2025 100.0 0 %1 1").arg(now));
+            // The live defaults follow, stamped; the others and the deleted
+            // project keep theirs.
+            const QString moved = QStringLiteral("%1 %2 1").arg(made).arg(now);
+            EXPECT_EQ(cell(QStringLiteral("select IdTauxHoraire || ' ' || Date_Modif || ' ' || Origine_Modif "
+                                          "from Projets where Id=%1").arg(alpha)), moved);
+            EXPECT_EQ(cell(QStringLiteral("select IdTauxHoraire || ' ' || Date_Modif || ' ' || Origine_Modif "
+                                          "from Activites where Id=%1").arg(audit)), moved);
+            EXPECT_EQ(cell(QStringLiteral("select IdTauxHoraire || ' ' || Date_Modif || ' ' || Origine_Modif "
+                                          "from Favoris where Id=%1").arg(favourite)), moved);
+            EXPECT_EQ(rateOf("Projets", gone), QString::number(conseil));
+            EXPECT_EQ(rateOf("Projets", beta), QString::number(standard));
+            EXPECT_EQ(rateOf("Activites", dev), QString::number(standard));
+            EXPECT_EQ(count(u"select count(*) from Favoris where Date_Modif=1000"), 1);
+            // The windows were told: the store the panes read follows.
+            ASSERT_NE(store.GetNode(alpha), nullptr);
+            EXPECT_EQ(store.GetNode(alpha)->Element().IdTauxHoraire, made);
+            break;
+        }
+        case Then::Back:
+            EXPECT_EQ(dialog.result(), 0) << "the dialog stays open";
+            EXPECT_EQ(made, conseil);
+            EXPECT_EQ(dialog.NameEdit()->text(), u"Conseil 2025");
+            EXPECT_EQ(rates(), ratesBefore);
+            EXPECT_EQ(defaults(), defaultsBefore);
+            EXPECT_FALSE(history.CanUndo());
+            continue;
+        }
+        // One undo step takes the whole write back.
+        ASSERT_TRUE(history.CanUndo());
+        EXPECT_EQ(history.Undo(), CAnnulation::Outcome::Done);
+        EXPECT_FALSE(history.CanUndo());
+        EXPECT_EQ(rates(), ratesBefore);
+        EXPECT_EQ(defaults(), defaultsBefore);
+        EXPECT_EQ(entries(), entriesBefore);
+        history.Reset();
+    }
+}
+
+// Only a value that the entries would be priced at differently asks: not
+// the same value (as kept, with two decimals), not a new name, not a rate
+// that prices no live entry.
+TEST_F(RateInUseTest, NothingIsAskedWhereNoEntryWouldBeRepriced)
+{
+    struct Case
+    {
+        const char *name;
+        int rate;
+        const char *typedName;
+        const char *typedValue;
+        const char *stored; // name and value afterwards
+    };
+    const Case cases[] = {
+        {"the same value", conseil, "Conseil", "90", "Conseil 90.0"},
+        {"the same value once kept with two decimals", conseil, "Conseil", "90,004", "Conseil 90.0"},
+        {"a new name", conseil, "Conseil senior", "90", "Conseil senior 90.0"},
+        {"a rate no entry uses", unused, "Libre", "45", "Libre 45.0"},
+        {"a rate only a deleted entry uses", deletedOnly, "Ancien", "55,5", "Ancien 55.5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CDlgRate dialog;
+        dialog.LoadRate(c.rate);
+        type(dialog, QString::fromUtf8(c.typedName), QString::fromUtf8(c.typedValue));
+        dialog.OnSaveClose();
+        EXPECT_TRUE(boxes.AskedBoxes().empty());
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(cell(QStringLiteral("select Nom || ' ' || Valeur from TauxHoraire where Id=%1").arg(c.rate)),
+                  QString::fromUtf8(c.stored));
+    }
+    EXPECT_EQ(count(u"select count(*) from TauxHoraire"), 4);
+}
+
+// A new rate named like one in use takes that rate over after the name
+// question, so its new value asks the same on both save buttons. Going back
+// leaves the dialog as the save found it: a new rate, whose next save asks
+// the name question again.
+TEST_F(RateInUseTest, TheNameQuestionLeadsToTheSameQuestionOnBothSaveButtons)
+{
+    const QString ratesBefore = rates();
+    CDlgRate dialog;
+    type(dialog, QStringLiteral("Conseil"), QStringLiteral("100"));
+    boxes.Push(A::Yes);
+    boxes.Push(A::Custom1 + 2);
+    dialog.OnSaveClose();
+    ASSERT_EQ(boxes.AskedBoxes().size(), 2u);
+    EXPECT_TRUE(boxes.AskedBoxes()[0].text.contains(u"'Conseil'"));
+    EXPECT_TRUE(boxes.AskedBoxes()[1].text.startsWith(u"Le taux horaire « Conseil »"));
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(dialog.Record().Id, -1);
+    EXPECT_EQ(rates(), ratesBefore);
+
+    boxes.Push(A::Yes);
+    boxes.Push(A::Custom1 + 1);
+    dialog.OnSaveClose();
+    ASSERT_EQ(boxes.AskedBoxes().size(), 4u);
+    EXPECT_TRUE(boxes.AskedBoxes()[2].text.contains(u"'Conseil'"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const int made = dialog.Record().Id;
+    EXPECT_NE(made, conseil);
+    EXPECT_EQ(cell(QStringLiteral("select Valeur from TauxHoraire where Id=%1").arg(conseil)), u"90.0");
+    EXPECT_EQ(cell(QStringLiteral("select Valeur from TauxHoraire where Id=%1").arg(made)), u"100.0");
+    EXPECT_EQ(rateOf("Projets", alpha), QString::number(made));
+
+    // "Enregistrer" asks the same, here of "Standard" and its one invoiced
+    // entry, re-priced; then the fields are emptied for the next rate.
+    CDlgRate stay;
+    type(stay, QStringLiteral("Standard"), QStringLiteral("65"));
+    boxes.Push(A::Yes);
+    boxes.Push(A::Custom1);
+    stay.OnSave();
+    ASSERT_EQ(boxes.AskedBoxes().size(), 6u);
+    EXPECT_TRUE(boxes.AskedBoxes()[5].text.contains(QStringLiteral("Tâches comptées à ce taux\u00A0: 1, dont déjà "
+                                                                   "facturées\u00A0: 1.")))
+        << boxes.AskedBoxes()[5].text.toStdString();
+    EXPECT_EQ(cell(QStringLiteral("select Valeur from TauxHoraire where Id=%1").arg(standard)), u"65.0");
+    EXPECT_EQ(stay.Record().Id, -1);
+    EXPECT_TRUE(stay.NameEdit()->text().isEmpty());
+}
+
+// A write that fails after the user chose a new rate is told, writes
+// nothing and leaves the dialog as it was; the same save lands once the
+// file is free.
+TEST_F(RateInUseTest, AFailedWriteOfTheNewRateIsToldAndWritesNothing)
+{
+    const QString ratesBefore = rates();
+    const QString defaultsBefore = defaults();
+    CDlgRate dialog;
+    dialog.LoadRate(conseil);
+    type(dialog, QStringLiteral("Conseil"), QStringLiteral("100"));
+    {
+        HeldFile held(path);
+        boxes.Push(A::Custom1 + 1);
+        boxes.Push(A::Ok);
+        dialog.OnSaveClose();
+    }
+    ASSERT_EQ(boxes.AskedBoxes().size(), 2u);
+    EXPECT_EQ(boxes.AskedBoxes()[1].text, Platform::Texts::get(226));
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(dialog.Record().Id, conseil);
+    EXPECT_EQ(dialog.RateInPlaceOf(conseil), conseil);
+    EXPECT_EQ(rates(), ratesBefore);
+    EXPECT_EQ(defaults(), defaultsBefore);
+
+    boxes.Push(A::Custom1 + 1);
+    dialog.OnSaveClose();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_NE(dialog.Record().Id, conseil);
+    EXPECT_EQ(count(u"select count(*) from TauxHoraire"), 5);
+}
+
+// The editors that offer a rate as a default and open the rate editor with
+// their "+" take the rate made in place of the one they show, as the stored
+// records did: the activity editor also after "Enregistrer" then "Fermer"
+// (no rate is handed back then), the favourite editor without taking that
+// change for another window's.
+TEST_F(RateInUseTest, TheActivityEditorTakesTheRateMadeInPlaceOfItsOwn)
+{
+    CDlgActivity dialog;
+    dialog.LoadActivity(audit);
+    dialog.Prepare();
+    EXPECT_EQ(RecordEditorTools::SelectedData(dialog.RateList()), conseil);
+    int made = -1;
+    DialogAnswers<CDlgRate> answers;
+    answers.Push([&](CDlgRate &rate) {
+        type(rate, QStringLiteral("Conseil"), QStringLiteral("100"));
+        boxes.Push(A::Yes);
+        boxes.Push(A::Custom1 + 1);
+        QTest::mouseClick(rate.SaveButton(), Qt::LeftButton);
+        made = rate.RateInPlaceOf(conseil);
+        rate.reject();
+        return rate.result();
+    });
+    dialog.OnAddRate();
+    EXPECT_EQ(boxes.AskedBoxes().size(), 2u);
+    ASSERT_NE(made, conseil);
+    EXPECT_EQ(rateOf("Activites", audit), QString::number(made));
+    EXPECT_EQ(RecordEditorTools::SelectedData(dialog.RateList()), made);
+    dialog.OnSaveClose();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(rateOf("Activites", audit), QString::number(made));
+}
+
+TEST_F(RateInUseTest, TheFavouriteEditorTakesTheRateMadeInPlaceOfItsOwn)
+{
+    CDlgFavoris dialog(favourite);
+    dialog.Prepare();
+    EXPECT_EQ(RecordEditorTools::SelectedData(dialog.RateList()), conseil);
+    DialogAnswers<CDlgRate> answers;
+    answers.Push([&](CDlgRate &rate) {
+        type(rate, QStringLiteral("Conseil"), QStringLiteral("100"));
+        boxes.Push(A::Yes);
+        boxes.Push(A::Custom1 + 1);
+        QTest::mouseClick(rate.SaveCloseButton(), Qt::LeftButton);
+        return rate.result();
+    });
+    dialog.OnNewRate();
+    ASSERT_EQ(boxes.AskedBoxes().size(), 2u);
+    const int made = rateOf("Favoris", favourite).toInt();
+    ASSERT_NE(made, conseil);
+    EXPECT_EQ(RecordEditorTools::SelectedData(dialog.RateList()), made);
+    dialog.OnOk();
+    EXPECT_EQ(boxes.AskedBoxes().size(), 2u) << "no question of a change made meanwhile";
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(rateOf("Favoris", favourite), QString::number(made));
 }
 
 // ---------------------------------------------------------------------------

@@ -465,6 +465,17 @@ public:
     bool SaveActivity(tElement &activity);
     // A rate travels in an element: Id, Nom, Commentaire and Valeur.
     bool SaveRate(tElement &rate);
+    // How many live time entries rate `id` prices, and how many of those
+    // are invoiced. False (both 0) without a connection or when the read
+    // fails, so that a failed read never passes for an unused rate.
+    bool GetRateUse(int id, int &entries, int &invoiced);
+    // A new value for what comes, the entries keeping their price: rate
+    // `keptId` is left as it is for the entries it prices, `rate` (its Id
+    // is not read) is stored as a new rate, and the live projects,
+    // activities and favourites whose rate is `keptId` take the new one,
+    // so that the entries made from them get the new value. One undoable
+    // group; on success `rate.Id` is the new rate's id.
+    bool SaveSuccessorRate(int keptId, tElement &rate);
     // Marks the project and every project below it deleted.
     bool DeleteProject(int id);
     bool DeleteActivity(int id);

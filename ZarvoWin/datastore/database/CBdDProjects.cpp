@@ -581,21 +581,75 @@ bool CBdD::SaveActivity(tElement &a)
     return true;
 }
 
+namespace {
+
+QString rateInsert(const tElement &r, int id)
+{
+    return Formatter::sprintf(u"insert into TauxHoraire (Id, Nom, Commentaire, Valeur, Deleted) "
+                              u"values (%d,'%s','%s',%0.2f,0)",
+                              {id, QuoteSql(r.Nom), QuoteSql(r.Commentaire), double(r.Valeur)});
+}
+
+} // namespace
+
 bool CBdD::SaveRate(tElement &r)
 {
     const bool saved = saveRecord(
-        *this, TableTauxHoraire, r.Id,
-        [&r](int id) {
-            return Formatter::sprintf(u"insert into TauxHoraire (Id, Nom, Commentaire, Valeur, Deleted) "
-                                      u"values (%d,'%s','%s',%0.2f,0)",
-                                      {id, QuoteSql(r.Nom), QuoteSql(r.Commentaire), double(r.Valeur)});
-        },
+        *this, TableTauxHoraire, r.Id, [&r](int id) { return rateInsert(r, id); },
         [&r] {
             return Formatter::sprintf(u"Update TauxHoraire set Nom='%s', Commentaire='%s', Valeur=%0.2f where Id=%d",
                                       {QuoteSql(r.Nom), QuoteSql(r.Commentaire), double(r.Valeur), r.Id});
         });
     if (!saved)
         return false;
+    RunBackupAfterWrite();
+    return true;
+}
+
+bool CBdD::GetRateUse(int id, int &entries, int &invoiced)
+{
+    entries = 0;
+    invoiced = 0;
+    if (!IsOpen())
+        return false;
+    SQLite::MyTablePtr t = ReadRows(Formatter::sprintf(
+        u"select count(*), count(case when ifnull(Facture,0)<>0 then 1 end) from Taches "
+        u"where Deleted=0 and IdTauxHoraire=%d",
+        {id}));
+    if (!t || !t->MoveFirst())
+        return false;
+    entries = Platform::wtoi(t->GetCellView(0, 0));
+    invoiced = Platform::wtoi(t->GetCellView(0, 1));
+    return true;
+}
+
+bool CBdD::SaveSuccessorRate(int keptId, tElement &r)
+{
+    if (!BeginWrite())
+        return false;
+    const int id = InsertNewRow(TableTauxHoraire, [&r](int newId) { return rateInsert(r, newId); });
+    bool ok = id != -1;
+    // Deleted rows keep the rate they had: whatever brings one back brings
+    // it back as it was.
+    for (int table : {TableProjets, TableActivites, TableFavoris}) {
+        if (!ok)
+            break;
+        const QString name = TableName(table);
+        SQLite::MyTablePtr t = ReadRows(
+            Formatter::sprintf(u"select Id from %s where Deleted=0 and IdTauxHoraire=%d", {name, keptId}));
+        ok = bool(t);
+        for (int row = 0; ok && row < t->rowCount(); ++row) {
+            const int rowId = Platform::wtoi(t->GetCellView(row, 0));
+            ok = UpdateRow(table, rowId,
+                           Formatter::sprintf(u"update %s set IdTauxHoraire=%d where Id=%d", {name, id, rowId}))
+                 == 0;
+        }
+    }
+    if (!EndWrite(ok))
+        return false;
+    r.Id = id;
+    NotifyWindows(CDataChangedNotifier::ProjectTree, 0);
+    NotifyWindows(CDataChangedNotifier::Activities, 0);
     RunBackupAfterWrite();
     return true;
 }

@@ -167,11 +167,13 @@ void CDlgActivity::OnColourChosen(bool automatic, quint32 colour)
 
 void CDlgActivity::OnAddRate()
 {
-    // The row chosen now stays chosen unless a new rate takes its place.
+    // The row chosen now stays chosen unless a new rate takes its place:
+    // the rate stored, or the one made for what comes in place of the
+    // chosen one (see CDlgRate).
     const int chosen = RecordEditorTools::SelectedData(m_rate);
     CDlgRate editor(this);
     editor.exec();
-    m_record.IdTauxHoraire = editor.Record().Id != -1 ? editor.Record().Id : chosen;
+    m_record.IdTauxHoraire = editor.Record().Id != -1 ? editor.Record().Id : editor.RateInPlaceOf(chosen);
     RecordEditorTools::FillRateList(m_rate, m_record.IdTauxHoraire);
 }
 

@@ -216,11 +216,13 @@ void CDlgFavoris::OnNewActivity()
 void CDlgFavoris::OnNewRate()
 {
     CDlgRate editor(this);
-    if (editor.exec() != QDialog::Accepted)
-        return;
+    const bool stored = editor.exec() == QDialog::Accepted && editor.Record().Id != -1;
     ReadChoices();
-    if (editor.Record().Id != -1)
-        m_rate = editor.Record().Id;
+    // A rate kept for its entries gave its place to a new one for what
+    // comes, in the stored favourite too: that change is not another
+    // window's.
+    m_rate = stored ? editor.Record().Id : editor.RateInPlaceOf(m_rate);
+    m_stored.rate = editor.RateInPlaceOf(m_stored.rate);
     FillRates();
     UpdateOkState();
 }

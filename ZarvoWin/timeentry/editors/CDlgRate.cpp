@@ -2,8 +2,10 @@
 #include "tRate.h"
 #include "UiUtilities.h"
 
+#include "CAppData.h"
 #include "CBdD.h"
 #include "CMyEdit.h"
+#include "CProjectStore.h"
 #include "ContextHelp.h"
 #include "CWaitCursor.h"
 #include "DialogAnswers.h"
@@ -12,6 +14,7 @@
 #include "MessageBoxParams.h"
 #include "RecordEditorServices.h"
 #include "RecordEditorTools.h"
+#include "RichMessageBox.h"
 #include "Texts.h"
 #include "TranslateWidgets.h"
 
@@ -28,6 +31,20 @@
 namespace {
 
 constexpr int HelpTopic = 200;
+constexpr int ConfirmationCaption = 166;
+
+// An amount per hour as the rates list shows it ("90,00 €").
+QString amountText(float value)
+{
+    const CProjectStore *store = CAppData::ProjectStore();
+    return store ? store->Context().FormatCurrency(double(value)) : tProjectContext().FormatCurrency(double(value));
+}
+
+// The value as the database keeps it: two decimals.
+QString storedText(float value)
+{
+    return Platform::Formatter::sprintf(u"%0.2f", {double(value)});
+}
 
 } // namespace
 
@@ -128,22 +145,78 @@ void CDlgRate::ReadControls()
     m_record.Valeur = ReadValue(m_value);
 }
 
-bool CDlgRate::Store()
+int CDlgRate::RateInPlaceOf(int id) const
 {
+    // In order: a rate made in place of one may itself have been replaced.
+    for (const auto &[kept, made] : m_successors) {
+        if (kept == id)
+            id = made;
+    }
+    return id;
+}
+
+CDlgRate::Stored CDlgRate::AskNewValue(bool &successor)
+{
+    successor = false;
+    // A new rate prices nothing yet.
+    if (m_record.Id == -1)
+        return Stored::Done;
+    tElement stored;
+    int entries = 0;
+    int invoiced = 0;
+    {
+        CBdD db;
+        if (!db.GetRate(stored, m_record.Id, true) || !db.GetRateUse(m_record.Id, entries, invoiced)) {
+            RecordEditorTools::ShowWriteFailure(this);
+            return Stored::Failed;
+        }
+    }
+    if (entries == 0 || storedText(stored.Valeur) == storedText(m_record.Valeur))
+        return Stored::Done;
+
+    MessageBoxParams params;
+    InitMessageBoxParams(params);
+    params.customButtonsId = TextNewValueButtons;
+    // The third button goes back to the dialog, as Escape does.
+    params.customEscape = 3;
+    const QString text = Platform::Formatter::message(
+        Platform::Texts::get(TextNewValue), {stored.Nom, amountText(stored.Valeur), amountText(m_record.Valeur),
+                                             entries, invoiced, m_record.Nom});
+    // Enter keeps what was billed: the new rate is the default answer.
+    const int answer = RichMessageBox(MessageBoxType::IconQuestion | MessageBoxType::DefaultButton2, this, text,
+                                      Platform::Texts::get(ConfirmationCaption), &params);
+    switch (answer) {
+    case MessageBoxAnswer::Custom1: return Stored::Done;
+    case MessageBoxAnswer::Custom1 + 1: successor = true; return Stored::Done;
+    default: return Stored::Back;
+    }
+}
+
+CDlgRate::Stored CDlgRate::Store(int idBefore)
+{
+    bool successor = false;
+    const Stored asked = AskNewValue(successor);
+    if (asked == Stored::Back)
+        m_record.Id = idBefore;
+    if (asked != Stored::Done)
+        return asked;
+    const int keptId = m_record.Id;
     bool saved;
     {
         CWaitCursor wait;
         CBdD db;
-        saved = db.SaveRate(m_record);
+        saved = successor ? db.SaveSuccessorRate(keptId, m_record) : db.SaveRate(m_record);
     }
     if (!saved) {
         RecordEditorTools::ShowWriteFailure(this);
-        return false;
+        return Stored::Failed;
     }
+    if (successor)
+        m_successors.emplace_back(keptId, m_record.Id);
     const RecordEditorServices &services = RecordEditorServices::Registered();
     if (services.reloadRates)
         services.reloadRates();
-    return true;
+    return Stored::Done;
 }
 
 void CDlgRate::OnSaveClose()
@@ -153,6 +226,7 @@ void CDlgRate::OnSaveClose()
         RecordEditorTools::ShowNameMissing(this);
         return;
     }
+    const int idBefore = m_record.Id;
     int found = -1;
     if (m_record.Id == -1 && CBdD().FindRateByName(m_record.Nom, found)) {
         const int answer = RecordEditorTools::Ask(
@@ -166,7 +240,7 @@ void CDlgRate::OnSaveClose()
             return;
         m_record.Id = found;
     }
-    if (Store())
+    if (Store(idBefore) == Stored::Done)
         accept();
 }
 
@@ -177,6 +251,7 @@ void CDlgRate::OnSave()
         RecordEditorTools::ShowNameMissing(this);
         return;
     }
+    const int idBefore = m_record.Id;
     int found = -1;
     if (m_record.Id == -1 && CBdD().FindRateByName(m_record.Nom, found)) {
         const int answer = RecordEditorTools::Ask(
@@ -187,7 +262,7 @@ void CDlgRate::OnSave()
         else if (answer != MessageBoxAnswer::No)
             return;
     }
-    if (!Store())
+    if (Store(idBefore) != Stored::Done)
         return;
     m_record.Id = -1;
     m_record.Nom.clear();

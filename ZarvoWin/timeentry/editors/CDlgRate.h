@@ -2,6 +2,8 @@
 #include "tElement.h"
 
 #include <QDialog>
+#include <utility>
+#include <vector>
 
 class CMyEdit;
 class QLineEdit;
@@ -18,6 +20,13 @@ class QPushButton;
 // stored: it is -1 after "Fermer", also when "Enregistrer" stored rates
 // before. A write that fails is told and leaves the dialog and the
 // record's Id as they were. DialogAnswers<CDlgRate> answers it in tests.
+//
+// An entry stores no price: it is worth its rate's value. So a save that
+// would give a rate priced entries a new value first says how many
+// entries it prices and how many of them are invoiced, and the user
+// chooses: re-price them all, keep this rate for them and store the value
+// as a new rate that takes its place for what comes, or go back (nothing
+// written).
 class CDlgRate : public QDialog
 {
     Q_OBJECT
@@ -58,13 +67,34 @@ public:
     // rate cannot hold.
     static float ReadValue(const CMyEdit *edit);
 
+    // The rate that took the place of rate `id` for what comes in a save
+    // of this dialog (see above), or `id` itself: a window that offered
+    // `id` as a default offers that rate instead, as the stored projects,
+    // activities and favourites now do.
+    int RateInPlaceOf(int id) const;
+
+    // The texts of the question asked before a rate pricing entries is
+    // given a new value, and of its three buttons.
+    enum : int { TextNewValue = 26900, TextNewValueButtons = 26901 };
+
 private:
+    enum class Stored { Done, Failed, Back };
+    // What a new value of the rate being saved does to the entries it
+    // prices: Done when nothing needs asking or the user chose to re-price
+    // them, Back when the user went back; `successor` tells that the user
+    // chose a new rate for what comes. A failed read is told (Failed).
+    Stored AskNewValue(bool &successor);
+
     void ShowRecord();
     void ReadControls();
-    // Stores the record under the wait cursor; tells a failure.
-    bool Store();
+    // Stores the record under the wait cursor, after the question above;
+    // tells a failure. Back puts the record's Id back to `idBefore`, as the
+    // save found it before any question of its own.
+    Stored Store(int idBefore);
 
     tElement m_record;
+    // Each rate kept for its entries, with the rate made in its place.
+    std::vector<std::pair<int, int>> m_successors;
     QLineEdit *m_name = nullptr;
     QLineEdit *m_comment = nullptr;
     CMyEdit *m_value = nullptr;
