@@ -6,11 +6,16 @@
 #include "CViewAnimInsert.h"
 #include "DialogAnswers.h"
 #include "EntryDialogFixture.h"
+#include "ScreenFit.h"
+#include "TestFolders.h"
 #include "Texts.h"
 #include "TranslateWidgets.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLayout>
 #include <QLineEdit>
+#include <QProcess>
 
 namespace {
 
@@ -260,4 +265,89 @@ TEST_F(CDlgInsertionTest, TheFirstChoiceSaysHowManyEntriesItDeletesAndShortens)
         dialog.SetEntries(c.entries);
         EXPECT_EQ(dialog.OthersGiveWayConsequence(), c.text) << c.what;
     }
+}
+
+namespace {
+
+// Set by the run on a small screen: the free area it was given.
+constexpr char SmallScreenVariable[] = "ZARVO_INSERTION_SCREEN";
+
+} // namespace
+
+// On a screen whose free area is that of an 800 by 600 screen less a 40
+// pixel panel, the question asked over a main window that fills it (as a
+// maximised one does) lies with its whole frame within the free area, with
+// the frame a window manager draws (a title bar and a border: the frame
+// assumed before one is known, larger on every side than openbox's). What
+// it lacks is given up by the diagrams: every control keeps the room its
+// layout needs, Annuler whole inside the window, each diagram drawn with
+// its rows.
+//
+// QuestionOnASmallScreen runs this same program again on an offscreen
+// screen of that size; run alone, outside it, this skips.
+TEST_F(CDlgInsertionTest, OnASmallScreenTheWholeFrameLiesWithinTheFreeArea)
+{
+    if (qEnvironmentVariableIsEmpty(SmallScreenVariable))
+        GTEST_SKIP() << "run by QuestionOnASmallScreen";
+    const QRect available = ScreenFit::AvailableFor(nullptr);
+    ASSERT_EQ(available, QRect(0, 0, 800, 560));
+    QWidget owner;
+    owner.show();
+    owner.setGeometry(available);
+    QApplication::processEvents();
+    // Taller than a window manager's frame at 800 by 600 (openbox's is 20
+    // and 5 pixels high above and under the window).
+    ASSERT_GE(ScreenFit::FrameOf(&owner).top() + ScreenFit::FrameOf(&owner).bottom(), 25);
+
+    DialogAnswers<CDlgInsertion> answers;
+    answers.Push([&](CDlgInsertion &shown) {
+        shown.show();
+        QApplication::processEvents();
+        const QMargins frame = ScreenFit::FrameOf(&shown);
+        EXPECT_TRUE(ScreenFit::Fits(shown.geometry(), available, frame))
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height() << " frame "
+            << frame.top() << "+" << frame.bottom();
+        // Not squeezed below what its layout needs: no control cut or laid
+        // over another.
+        EXPECT_GE(shown.height(), shown.layout()->totalMinimumSize().height());
+        QWidget *cancel = control(shown, CDlgInsertion::IdCancel);
+        EXPECT_TRUE(shown.rect().contains(QRect(cancel->mapTo(&shown, QPoint(0, 0)), cancel->size())));
+        for (int method : {CDlgInsertion::OthersGiveWay, CDlgInsertion::FitIntoFreeTime}) {
+            const CViewAnimInsert *choice = shown.ChoiceButton(method);
+            EXPECT_GE(choice->Layout().rowHeight, 4) << method;
+            EXPECT_TRUE(choice->rect().contains(choice->Layout().area)) << method;
+        }
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(CDlgInsertion::Ask(threeEntries(), &owner), -1);
+    EXPECT_EQ(answers.Asked(), 1);
+}
+
+TEST(CDlgInsertionScreenTest, QuestionOnASmallScreen)
+{
+    if (!qEnvironmentVariableIsEmpty(SmallScreenVariable))
+        GTEST_SKIP() << "already on the small screen";
+    // An offscreen screen of that size, whose windows have no frame of
+    // their own: the frame assumed is the one fitted to.
+    const QString screen = TestFolders::writeFile(
+        QStringLiteral("small-screen.json"),
+        R"({"windowFrameMargins": false,
+            "screens": [{"name": "small", "x": 0, "y": 0, "width": 800, "height": 560,
+                         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    const QString output = TestFolders::file(QStringLiteral("small-screen.txt"));
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screen);
+    environment.insert(QString::fromLatin1(SmallScreenVariable), QStringLiteral("800x560"));
+    run.setProcessEnvironment(environment);
+    run.setStandardOutputFile(output);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=CDlgInsertionTest.OnASmallScreenTheWholeFrameLiesWithinTheFreeArea")});
+    ASSERT_TRUE(run.waitForFinished(300000)) << "still running";
+    const QString log = QString::fromUtf8(TestFolders::readFile(output));
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 0) << log.toStdString();
+    // It ran, and did not skip.
+    EXPECT_TRUE(log.contains(QStringLiteral("[  PASSED  ] 1 test."))) << log.toStdString();
 }

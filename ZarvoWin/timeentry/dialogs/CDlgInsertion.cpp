@@ -13,6 +13,7 @@
 #include "Formatter.h"
 #include "InsertDiagram.h"
 #include "LocalTime.h"
+#include "ScreenFit.h"
 #include "EntryDialogWidgets.h"
 #include "Texts.h"
 #include "TextFormatFlags.h"
@@ -286,6 +287,11 @@ int CDlgInsertion::Ask(const std::vector<tTacheFull> &entries, QWidget *parent, 
 
 void CDlgInsertion::showEvent(QShowEvent *event)
 {
+    // Where the screen lacks height, the diagrams give it up (down to a few
+    // lines each) rather than the frame and its buttons reach past the
+    // screen's edge; it opens over its owner, within the free area.
+    ScreenFit::ShrinkParts(this, {m_othersGiveWay, m_fitIntoFreeTime});
+    ScreenFit::Into(this);
     QDialog::showEvent(event);
     m_othersGiveWay->setFocus();
     m_timer->start();

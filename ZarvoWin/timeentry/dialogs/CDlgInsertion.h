@@ -18,8 +18,10 @@ class QToolButton;
 // existing entries give way, or the new entry moves into the longest free
 // time of its span; or nothing is stored. The fields show one entry at a
 // time (the one being stored first), stepped with the two arrows; each
-// choice is a large button playing a diagram of what it does. The dialog
-// writes nothing: the caller passes Method() to CBdD::InsertTimeEntry.
+// choice is a large button playing a diagram of what it does; on a screen
+// too low for it the diagrams give up height, so that its whole frame lies
+// within the free area (ScreenFit). The dialog writes nothing: the caller
+// passes Method() to CBdD::InsertTimeEntry.
 // DialogAnswers<CDlgInsertion> answers it in tests.
 class CDlgInsertion : public QDialog
 {
