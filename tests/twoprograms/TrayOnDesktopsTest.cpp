@@ -248,8 +248,10 @@ void savePlacement(int left, int top, int width, int height, bool visible = fals
 
 // Under a window manager that frames the window (openbox, with no
 // notification area), on a display of its own: with a user name no screen
-// holds in a caption, and with a saved height beyond the screen, the whole
-// frame lies within the work area once the window manager framed it.
+// holds in a caption, with a saved height beyond the screen, and at a saved
+// place past the screen's edges (a screen since made smaller, a panel at
+// its bottom), the whole frame lies within the work area once the window
+// manager framed it.
 TEST_F(TrayOnDesktops, UnderAWindowManagerTheWholeFrameLiesWithinTheWorkArea)
 {
     if (const std::string missing = MissingForOpenbox(); !missing.empty())
@@ -262,6 +264,7 @@ TEST_F(TrayOnDesktops, UnderAWindowManagerTheWholeFrameLiesWithinTheWorkArea)
         const char *screen;
         QString user;
         int left, top, width, height;
+        int panel = 0;
     } cases[] = {
         {"a 200-character name, never placed", "1024x768", longName, 0, 0, 0, 0},
         {"a 200-character name, placed at the right", "1024x768", longName, 900, 300, 0, 0},
@@ -271,6 +274,13 @@ TEST_F(TrayOnDesktops, UnderAWindowManagerTheWholeFrameLiesWithinTheWorkArea)
         // Placed where the inside fits but its frame does not: the frame
         // the window manager adds pushes the inside down.
         {"a place whose inside alone fits, at the bottom", "800x600", QStringLiteral("Anne"), 550, 198, 249, 397},
+        // Kept from a larger screen: on none of this one.
+        {"a place past the screen's right and bottom edges", "800x600", QStringLiteral("Anne"), 1100, 700, 0, 0},
+        {"a place past the screen's right edge, above a panel", "800x600", QStringLiteral("Anne"), 790, 300, 0, 0,
+         40},
+        {"a place past the screen's bottom edge, under a panel", "800x600", QStringLiteral("Anne"), 300, 590, 0, 0,
+         40},
+        {"a place past the screen's left and top edges", "800x600", QStringLiteral("Anne"), -400, -300, 0, 0},
     };
     int run = 0;
     for (const auto &c : cases) {
@@ -284,7 +294,8 @@ TEST_F(TrayOnDesktops, UnderAWindowManagerTheWholeFrameLiesWithinTheWorkArea)
             ASSERT_TRUE(all.LoadUserByName(c.user, user));
             ASSERT_TRUE(all.SelectUser(user.Id, selected));
         }
-        const std::unique_ptr<DrivenProgram> tray = underOpenbox(c.screen, QStringLiteral("tray-%1").arg(run));
+        const std::unique_ptr<DrivenProgram> tray =
+            underOpenbox(c.screen, QStringLiteral("tray-%1").arg(run), {}, c.panel);
         ASSERT_TRUE(tray->Ready()) << tray->Output().toStdString();
         ASSERT_EQ(tray->Ask(QStringLiteral("user")), c.user);
         EXPECT_EQ(tray->WaitFor(QStringLiteral("frame"), QStringLiteral("inside")), QStringLiteral("ok"));
