@@ -22,10 +22,15 @@
 #include "Texts.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QUrl>
+
+#include <optional>
+#include <set>
 
 namespace Commands = ReportViewCommands;
 
@@ -329,6 +334,128 @@ TEST_F(EntryCommandsTest, EntriesChangedSinceTheReportReadThemAreAskedAbout)
                                  "de Zarvo\u00A0: 1.\n\nVoulez-vous les modifier aussi\u00A0?"));
     }
     EXPECT_EQ(column("IdTauxHoraire"), QStringLiteral("1:-1 2:6 3:-1 4:5")) << "entry 2 left as the other made it";
+}
+
+namespace {
+
+// A user's tick of a box of the change dialog, then a pick in its list by
+// the item's id (none: the box alone, which clears the value).
+void tickAndPick(CDlgModifTasks &dialog, int box, int combo, std::optional<int> id)
+{
+    QTest::mouseClick(dialog.Control(box), Qt::LeftButton);
+    if (!id)
+        return;
+    auto *list = qobject_cast<QComboBox *>(dialog.Control(combo));
+    ASSERT_TRUE(list);
+    const int item = list->findData(*id);
+    ASSERT_GE(item, 0) << "no item " << *id;
+    list->showPopup();
+    QAbstractItemView *view = list->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(item, 0)).center());
+    ASSERT_EQ(list->currentIndex(), item);
+}
+
+} // namespace
+
+// Each record the change dialog writes, changed on one ticked entry by
+// another window while the dialog is open (its own connection to the file,
+// through the data store's write), is asked about, and "Garder
+// l'enregistrée" leaves that entry as the other window made it while the
+// other ticked entries change: the rate, the project, the activity, and a
+// project given to an entry the report shows without one (none stored, or
+// one gone when the report read it). A change of what the dialog does not
+// write (the title) asks nothing.
+TEST_F(EntryCommandsTest, EveryRecordChangedMeanwhileIsAskedAbout)
+{
+    using Dlg = CDlgModifTasks;
+    constexpr int Keep = CBdD::Unchanged;
+    struct Change
+    {
+        int project = Keep;
+        int activity = Keep;
+        int rate = Keep;
+    };
+    const struct
+    {
+        const char *what;
+        int storedProject; // entry 2's project when the report read it
+        int shownProject;  // as the report shows it
+        Change meanwhile;  // by the other window, on entry 2
+        const char *title; // a new title, by the other window
+        int box, combo;    // the user's change
+        std::optional<int> pick;
+        bool asked;
+        const char *column;
+        const char *after;
+    } cases[] = {
+        {"a rate", 4, 4, {Keep, Keep, 6}, nullptr, Dlg::IdRateBox, Dlg::IdRate, std::nullopt, true, "IdTauxHoraire",
+         "1:-1 2:6 3:-1 4:5"},
+        {"a project", 4, 4, {3, Keep, Keep}, nullptr, Dlg::IdProjectBox, Dlg::IdProject, 1, true, "IdProjet",
+         "1:1 2:3 3:1 4:4"},
+        {"an activity", 4, 4, {Keep, -1, Keep}, nullptr, Dlg::IdActivityBox, Dlg::IdActivity, 8, true,
+         "IdActivite", "1:8 2:-1 3:8 4:7"},
+        {"a project given to an entry shown without one", -1, -1, {3, Keep, Keep}, nullptr, Dlg::IdRateBox,
+         Dlg::IdRate, std::nullopt, true, "IdProjet||'/'||IdTauxHoraire", "1:4/-1 2:3/5 3:4/-1 4:4/5"},
+        {"a project given to an entry shown without one, its project gone", 9, -1, {2, Keep, Keep}, nullptr,
+         Dlg::IdProjectBox, Dlg::IdProject, 1, true, "IdProjet", "1:1 2:2 3:1 4:4"},
+        {"the title alone", 4, 4, {}, "Relu", Dlg::IdRateBox, Dlg::IdRate, std::nullopt, false,
+         "IdTauxHoraire||'/'||Title", "1:-1/T1 2:-1/Relu 3:-1/T3 4:5/T4"},
+        {"nothing", -1, -1, {}, nullptr, Dlg::IdProjectBox, Dlg::IdProject, 2, false, "IdProjet",
+         "1:2 2:2 3:2 4:4"},
+    };
+    ASSERT_EQ(CBdD().Execute(u"insert into Activites (Id, Nom, Deleted) values (8, 'B', 0)"), 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            CBdD db;
+            ASSERT_EQ(db.Execute(QStringLiteral("update Taches set IdProjet=4, IdActivite=7, IdTauxHoraire=5, "
+                                                "Title='T'||Id")),
+                      0);
+            ASSERT_EQ(db.Execute(QStringLiteral("update Taches set IdProjet=%1 where Id=2").arg(c.storedProject)), 0);
+        }
+        std::vector<tReportEntry> entries;
+        for (int id : {1, 2, 3, 4})
+            entries.push_back(entry(id, At(2024, 3, id, 9), 3600, id == 2 ? c.shownProject : 4, 5,
+                                    QStringLiteral("T%1").arg(id)));
+        build(entries, {0, 9});
+        // Entries 1 to 3 ticked, whatever the case before left ticked.
+        std::set<int> ticked;
+        for (const tReportEntry &e : model.GetCheckedEntries())
+            ticked.insert(e.Id);
+        for (int id : {1, 2, 3, 4}) {
+            if (ticked.count(id) != (id != 4 ? 1u : 0u))
+                check({id});
+        }
+
+        DialogAnswers<CDlgModifTasks> dialogs;
+        dialogs.Push([&](CDlgModifTasks &dialog) {
+            // The other window, on a connection of its own.
+            CBdD other(path);
+            EXPECT_TRUE(other.ReassignTimeEntries(c.meanwhile.project, c.meanwhile.activity, c.meanwhile.rate,
+                                                  QStringLiteral("(2)")));
+            if (c.title) {
+                EXPECT_EQ(other.Execute(QStringLiteral("update Taches set Title='%1' where Id=2")
+                                            .arg(QLatin1String(c.title))),
+                          0);
+            }
+            tickAndPick(dialog, c.box, c.combo, c.pick);
+            QTest::mouseClick(dialog.Control(Dlg::IdOk), Qt::LeftButton);
+            return dialog.result();
+        });
+        MessageBoxAnswers answers;
+        answers.Push(MessageBoxAnswer::Yes);
+        answers.Push(MessageBoxAnswer::Custom1); // keep the stored one
+        CBdD db;
+        EXPECT_TRUE(ReportEntryCommands::ChangeChecked(nullptr, model, db));
+        EXPECT_EQ(dialogs.Asked(), 1);
+        EXPECT_EQ(answers.AskedBoxes().size(), c.asked ? 2u : 1u);
+        if (c.asked && answers.AskedBoxes().size() == 2) {
+            EXPECT_EQ(answers.AskedBoxes()[1].text,
+                      QStringLiteral("Tâches cochées modifiées entre-temps, par le lanceur rapide ou par une autre "
+                                     "fenêtre de Zarvo\u00A0: 1.\n\nVoulez-vous les modifier aussi\u00A0?"));
+        }
+        EXPECT_EQ(column(c.column), QString::fromUtf8(c.after));
+    }
 }
 
 TEST_F(EntryCommandsTest, AWriteThatFailsIsToldAndRefreshesNothing)
