@@ -26,7 +26,8 @@ protected:
 } // namespace
 
 // Each running entry with its project and activity as the store knows
-// them: a deleted project is missing from its card.
+// them: a deleted project keeps its name on its card, marked as deleted,
+// without its colour.
 TEST_F(RunningEntryCardsTest, RunningEntriesWithTheirNamesAndColours)
 {
     const qint64 start = 1'709'542'800; // Monday 4 March 2024, 10:00 in Paris
@@ -52,7 +53,7 @@ TEST_F(RunningEntryCardsTest, RunningEntriesWithTheirNamesAndColours)
     EXPECT_EQ(cards[0].start, CConfiguration().FormatDate(start, true, true));
 
     EXPECT_EQ(cards[1].id, 303);
-    EXPECT_FALSE(cards[1].project);
+    EXPECT_EQ(cards[1].project, QStringLiteral("Parti (projet supprimé)"));
     EXPECT_FALSE(cards[1].projectColour);
     EXPECT_EQ(cards[1].activityColour, 0xFF0000u);
 

@@ -202,6 +202,33 @@ TEST_F(SyncCompareTest, UntitledElementsAreNamedByTheirOwnSide)
                      }));
 }
 
+// An untitled entry is named by its project and activity as each side has
+// them: a deleted one by its name marked as deleted.
+TEST_F(SyncCompareTest, UntitledEntriesNameDeletedRecordsAsDeleted)
+{
+    for (const QString &path : {local, device}) {
+        const int deleted = path == local ? 1 : 0;
+        exec(path, QStringLiteral("insert into Projets (Id, Nom, Parent, Date_Modif, Deleted) values "
+                                  "(32, 'Chantier', -1, 1, %1)")
+                       .arg(deleted));
+        exec(path, QStringLiteral("insert into Activites (Id, Nom, Date_Modif, Deleted) values (31, 'Déplacement', 1, %1)")
+                       .arg(deleted));
+    }
+    exec(local, QStringLiteral("insert into Taches (Id, Debut, IdProjet, IdActivite, Title, Date_Modif, Deleted) "
+                               "values (101, 5, 32, 31, NULL, 20, 0)"));
+    exec(device, QStringLiteral("insert into Taches (Id, Debut, IdProjet, IdActivite, Title, Date_Modif, Deleted) "
+                                "values (101, 5, 32, 31, '', 10, 0)"));
+    SyncReviewList list;
+    int count = 0;
+    ASSERT_EQ(compare(list, count), CBdD::CompareOutcome::Compared);
+    QStringList names;
+    for (const SyncReviewList::Row &row : list) {
+        if (!row.isGroup && row.kind == CBdD::TableTaches)
+            names << row.device.name + " | " + row.local.name;
+    }
+    EXPECT_EQ(names, QStringList({"Chantier - Déplacement | Chantier (projet supprimé) - Déplacement (activité supprimée)"}));
+}
+
 TEST_F(SyncCompareTest, RefusedCopiesAreNeitherReadNorWritten)
 {
     exec(device, insertRow(CBdD::TableTaches, 5, QString(5000, u'x'), 10, false));

@@ -316,7 +316,7 @@ public:
     // as not live. False when the read failed (or no connection).
     bool GetTimeEntryStamps(const std::vector<int> &ids, std::map<int, tEntryStamp> &stamps);
     // Entry `id` (deleted or not) with the names of its project, activity
-    // and rate.
+    // and rate, each deleted one marked as deleted (DeletedName).
     bool GetTimeEntryDetails(tTimeEntryDetails &details, int id);
     // The live entry that ends last.
     bool GetLastTimeEntry(tTacheFull &entry);
@@ -454,6 +454,8 @@ public:
     // Single reads. On a closed database they return false and leave their
     // outputs as they were.
     bool GetElement(bool projects, int id, tElement &element, bool includeDeleted);
+    // The names an entry shows for its project and activity: a deleted
+    // one's marked as deleted (DeletedName), empty for none.
     void GetElementNames(int projectId, int activityId, QString &projectName,
                          QString &activityName);
     bool GetRate(tElement &rate, int id, bool includeDeleted);

@@ -7,6 +7,7 @@
 #include "CDataChangedNotifier.h"
 #include "CProjectStore.h"
 #include "Clock.h"
+#include "DeletedName.h"
 #include "Formatter.h"
 #include "IntParse.h"
 #include "QuoteSql.h"
@@ -87,10 +88,11 @@ bool CBdD::LoadProjects(int parentId, CProject *parentNode, bool withForecast)
     }
     // One read of the whole table, then the tree is built depth first with
     // each parent's children in name order, as reading it level by level
-    // would give, without one query per project.
+    // would give, without one query per project. The deleted projects come
+    // with it: the store keeps their names for the entries booked to them.
     SQLite::MyTablePtr t = ReadRows(
         u"Select Projets.*,ProjectChilds.Childs FROM Projets left join ProjectChilds on "
-        u"ProjectChilds.IdProject=Projets.Id where Projets.Deleted=0 order by Projets.Nom asc");
+        u"ProjectChilds.IdProject=Projets.Id where Projets.Deleted is not null order by Projets.Nom asc");
     if (!t)
         return false;
     if (parentId == -1) {
@@ -111,14 +113,33 @@ bool CBdD::LoadProjects(int parentId, CProject *parentNode, bool withForecast)
     const int cRed = rows.ColumnIndex(u"Red");
     const int cGreen = rows.ColumnIndex(u"Green");
     const int cBlue = rows.ColumnIndex(u"Blue");
+    const int cDeleted = rows.ColumnIndex(u"Deleted");
     auto cellInt = [&](int row, int col, int ifNull) {
         const QStringView v = rows.GetCellView(row, col);
         return v.isEmpty() ? ifNull : Platform::wtoi(v);
     };
+    auto element = [&](int r) {
+        tElement e;
+        e.Id = cellInt(r, cId, -1);
+        e.Nom = rows.GetCell(r, cNom);
+        e.Commentaire = rows.GetCell(r, cCommentaire);
+        e.Title = rows.GetCell(r, cTitle);
+        e.Color = quint32(cellInt(r, cRed, 0) & 0xFF) | (quint32(cellInt(r, cGreen, 0) & 0xFF) << 8)
+            | (quint32(cellInt(r, cBlue, 0) & 0xFF) << 16);
+        e.IdTauxHoraire = cellInt(r, cRate, 0);
+        e.Activity = cellInt(r, cActivity, 0);
+        e.Parent = cellInt(r, cParent, NoParent);
+        e.Type = cellInt(r, cType, 0);
+        return e;
+    };
 
     QHash<int, std::vector<int>> children;
-    for (int r = 0; r < rows.rowCount(); ++r)
-        children[cellInt(r, cParent, NoParent)].push_back(r);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        if (cellInt(r, cDeleted, 0) != 0)
+            store->SetDeletedProject(element(r));
+        else
+            children[cellInt(r, cParent, NoParent)].push_back(r);
+    }
 
     struct Pending
     {
@@ -136,20 +157,8 @@ bool CBdD::LoadProjects(int parentId, CProject *parentNode, bool withForecast)
         // once; their own levels are then read first to last.
         std::vector<CProjectStore::tNewProject> levelRows;
         levelRows.reserve(it->size());
-        for (int r : *it) {
-            tElement e;
-            e.Id = cellInt(r, cId, -1);
-            e.Nom = rows.GetCell(r, cNom);
-            e.Commentaire = rows.GetCell(r, cCommentaire);
-            e.Title = rows.GetCell(r, cTitle);
-            e.Color = quint32(cellInt(r, cRed, 0) & 0xFF) | (quint32(cellInt(r, cGreen, 0) & 0xFF) << 8)
-                | (quint32(cellInt(r, cBlue, 0) & 0xFF) << 16);
-            e.IdTauxHoraire = cellInt(r, cRate, 0);
-            e.Activity = cellInt(r, cActivity, 0);
-            e.Parent = cellInt(r, cParent, NoParent);
-            e.Type = cellInt(r, cType, 0);
-            levelRows.push_back({std::move(e), rows.GetCell(r, cChilds)});
-        }
+        for (int r : *it)
+            levelRows.push_back({element(r), rows.GetCell(r, cChilds)});
         // A project is added once: a repeated child list or a parent loop in
         // the table cannot bring it back.
         const std::vector<CProject *> nodes = store->AddProjects(levelRows, level.node);
@@ -181,8 +190,11 @@ bool CBdD::LoadActivities(CTreeFiller *tree, CTreeFiller::Item parentItem, bool 
         for (QStringView entry : QStringView(ids).split(u',', Qt::SkipEmptyParts))
             checked.insert(Platform::wtoi(entry));
     }
-    // A failed read leaves the store's activities as they are.
-    SQLite::MyTablePtr t = ReadRows(u"Select * FROM Activites where Deleted=0 order by Nom asc");
+    // A failed read leaves the store's activities as they are. The deleted
+    // ones come with them when they go to the store, which keeps their
+    // names for the entries booked to them.
+    SQLite::MyTablePtr t = ReadRows(store ? u"Select * FROM Activites where Deleted is not null order by Nom asc"
+                                          : u"Select * FROM Activites where Deleted=0 order by Nom asc");
     if (!t)
         return false;
     if (store)
@@ -197,6 +209,10 @@ bool CBdD::LoadActivities(CTreeFiller *tree, CTreeFiller::Item parentItem, bool 
         e.Color = colorOf(*t);
         e.IdTauxHoraire = t->GetIntOr(u"IdTauxHoraire", 0);
         e.Parent = -1;
+        if (t->GetIntOr(u"Deleted", 0) != 0) {
+            store->SetDeletedActivity(e);
+            continue;
+        }
         if (tree) {
             CTreeFiller::Item item =
                 tree->InsertItem(parentItem, e.Nom, ActivityImage, ActivityImage, e.Id);
@@ -226,8 +242,10 @@ bool CBdD::LoadRates(CTreeFiller *tree, CTreeFiller::Item parentItem)
             store->ClearPart(2);
         return false;
     }
-    // A failed read leaves the store's rates as they are.
-    SQLite::MyTablePtr t = ReadRows(u"Select * FROM TauxHoraire where Deleted=0 order by Id");
+    // A failed read leaves the store's rates as they are. The deleted ones
+    // come with them, as with the activities.
+    SQLite::MyTablePtr t = ReadRows(store ? u"Select * FROM TauxHoraire where Deleted is not null order by Id"
+                                          : u"Select * FROM TauxHoraire where Deleted=0 order by Id");
     if (!t)
         return false;
     if (store)
@@ -240,6 +258,10 @@ bool CBdD::LoadRates(CTreeFiller *tree, CTreeFiller::Item parentItem)
         rate.Nom = t->GetValue(u"Nom");
         rate.Commentaire = t->GetValue(u"Commentaire");
         rate.Valeur = floatOf(*t, u"Valeur");
+        if (t->GetIntOr(u"Deleted", 0) != 0) {
+            store->SetDeletedRate(id, rate);
+            continue;
+        }
         if (store)
             store->SetRate(id, rate);
         if (tree)
@@ -344,14 +366,17 @@ void CBdD::GetElementNames(int projectId, int activityId, QString &projectName,
     activityName.clear();
     if (!IsOpen())
         return;
-    SQLite::MyTablePtr p =
-        Query(Formatter::sprintf(u"Select Nom FROM Projets where Id=%d and Deleted=0", {projectId}));
-    if (p.hasRows())
-        projectName = p->GetCell(0, 0);
-    SQLite::MyTablePtr a = Query(
-        Formatter::sprintf(u"Select Nom FROM Activites where Id=%d and Deleted=0", {activityId}));
-    if (a.hasRows())
-        activityName = a->GetCell(0, 0);
+    // A deleted row keeps its name; a NULL flag reads as neither.
+    const auto name = [this](const char16_t *table, int id, DeletedName::Kind kind) {
+        SQLite::MyTablePtr t = Query(Formatter::sprintf(
+            u"Select Nom, Deleted FROM %s where Id=%d and Deleted is not null", {table, id}));
+        if (!t.hasRows())
+            return QString();
+        const QString own = t->GetCell(0, 0);
+        return t->GetIntAt(0, 1, 0) != 0 ? DeletedName::Marked(kind, own) : own;
+    };
+    projectName = name(u"Projets", projectId, DeletedName::Kind::Project);
+    activityName = name(u"Activites", activityId, DeletedName::Kind::Activity);
 }
 
 bool CBdD::GetRate(tElement &rate, int id, bool includeDeleted)

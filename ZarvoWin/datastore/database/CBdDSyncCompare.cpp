@@ -4,6 +4,7 @@
 #include "CBdD.h"
 #include "CConfiguration.h"
 #include "CDatabaseFile.h"
+#include "DeletedName.h"
 #include "ProgressDlgShared.h"
 #include "SyncReviewList.h"
 #include "tProjectContext.h"
@@ -50,24 +51,42 @@ public:
         if (m_loaded)
             return;
         m_loaded = true;
-        SQLite::MyTablePtr projects =
-            db.Query(Formatter::sprintf(u"select Id, Nom, Parent from %s.Projets", {SchemaNames[side]}));
-        SQLite::MyTablePtr activities =
-            db.Query(Formatter::sprintf(u"select Id, Nom from %s.Activites", {SchemaNames[side]}));
+        SQLite::MyTablePtr projects = db.Query(Formatter::sprintf(
+            u"select Id, Nom, Parent, coalesce(Deleted<>0,0) from %s.Projets", {SchemaNames[side]}));
+        SQLite::MyTablePtr activities = db.Query(
+            Formatter::sprintf(u"select Id, Nom, coalesce(Deleted<>0,0) from %s.Activites", {SchemaNames[side]}));
         if (!projects || !activities || db.GetLastCode() != 0) {
             failed = true;
             return;
         }
         m_projects.reserve(projects->rowCount());
-        for (int r = 0; r < projects->rowCount(); ++r)
-            m_projects.insert(projects->GetIntAt(r, 0), {projects->GetCell(r, 1), projects->GetIntAt(r, 2, -1)});
+        for (int r = 0; r < projects->rowCount(); ++r) {
+            const int id = projects->GetIntAt(r, 0);
+            m_projects.insert(id, {projects->GetCell(r, 1), projects->GetIntAt(r, 2, -1)});
+            if (projects->GetIntAt(r, 3) != 0)
+                m_deletedProjects.insert(id);
+        }
         m_activities.reserve(activities->rowCount());
-        for (int r = 0; r < activities->rowCount(); ++r)
-            m_activities.insert(activities->GetIntAt(r, 0), activities->GetCell(r, 1));
+        for (int r = 0; r < activities->rowCount(); ++r) {
+            const int id = activities->GetIntAt(r, 0);
+            m_activities.insert(id, activities->GetCell(r, 1));
+            if (activities->GetIntAt(r, 2) != 0)
+                m_deletedActivities.insert(id);
+        }
     }
 
-    QString ProjectName(int id) const { return m_projects.value(id).name; }
-    QString ActivityName(int id) const { return m_activities.value(id); }
+    // The names an entry or a favourite shows: a deleted project's or
+    // activity's marked as deleted.
+    QString ProjectName(int id) const
+    {
+        const QString name = m_projects.value(id).name;
+        return m_deletedProjects.contains(id) ? DeletedName::Marked(DeletedName::Kind::Project, name) : name;
+    }
+    QString ActivityName(int id) const
+    {
+        const QString name = m_activities.value(id);
+        return m_deletedActivities.contains(id) ? DeletedName::Marked(DeletedName::Kind::Activity, name) : name;
+    }
 
     // The names of the project and its ancestors, top first, then the
     // activity's unless the row is the project's own (-2) or the activity
@@ -101,6 +120,8 @@ private:
     bool m_loaded = false;
     QHash<int, Project> m_projects;
     QHash<int, QString> m_activities;
+    QSet<int> m_deletedProjects;
+    QSet<int> m_deletedActivities;
 };
 
 class Comparison

@@ -7,6 +7,7 @@
 #include "CAppData.h"
 #include "CConfiguration.h"
 #include "CProjectStore.h"
+#include "DeletedName.h"
 #include "EntryList.h"
 #include "Formatter.h"
 #include "LocalTime.h"
@@ -343,7 +344,8 @@ bool CBdD::GetTimeEntryDetails(tTimeEntryDetails &details, int id)
     if (!IsOpen())
         return false;
     SQLite::MyTablePtr t = Query(Formatter::sprintf(
-        u"Select Taches.*, Projets.Nom as NomProjet, Activites.Nom as NomActivite, TauxHoraire.Nom as NomRate, "
+        u"Select Taches.*, Projets.Nom as NomProjet, Projets.Deleted as ProjetSupprime, Activites.Nom as NomActivite, "
+        u"Activites.Deleted as ActiviteSupprimee, TauxHoraire.Nom as NomRate, TauxHoraire.Deleted as TauxSupprime, "
         u"TauxHoraire.Valeur FROM Taches left join Projets on Taches.IdProjet=Projets.Id left join Activites on "
         u"Taches.IdActivite=Activites.Id left join TauxHoraire on Taches.IdTauxHoraire=TauxHoraire.Id Where Taches.Id=%i",
         {id}));
@@ -357,9 +359,14 @@ bool CBdD::GetTimeEntryDetails(tTimeEntryDetails &details, int id)
     details.Facture = e.Facture;
     details.Title = e.Title;
     details.Notes = e.Notes;
-    details.NomProjet = textCell(*t, 0, t->ColumnIndex(u"NomProjet"));
-    details.NomActivite = textCell(*t, 0, t->ColumnIndex(u"NomActivite"));
-    details.Rate = textCell(*t, 0, t->ColumnIndex(u"NomRate"));
+    // A deleted project, activity or rate keeps its name, marked.
+    const auto name = [&t](const char16_t *column, const char16_t *deleted, DeletedName::Kind kind) {
+        const QString own = textCell(*t, 0, t->ColumnIndex(column));
+        return t->GetIntAt(0, t->ColumnIndex(deleted), 0) != 0 ? DeletedName::Marked(kind, own) : own;
+    };
+    details.NomProjet = name(u"NomProjet", u"ProjetSupprime", DeletedName::Kind::Project);
+    details.NomActivite = name(u"NomActivite", u"ActiviteSupprimee", DeletedName::Kind::Activity);
+    details.Rate = name(u"NomRate", u"TauxSupprime", DeletedName::Kind::Rate);
     const QStringView value = t->GetCellView(0, t->ColumnIndex(u"Valeur"));
     if (!value.isEmpty()) {
         const float amount = value.toFloat();

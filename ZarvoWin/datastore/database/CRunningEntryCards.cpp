@@ -29,13 +29,17 @@ std::vector<tRunningCard> CRunningEntryCards::RunningCards()
         tRunningCard card;
         card.id = entry.Id;
         tElement project;
-        if (store && store->GetProject(entry.IdProjet, project)) {
-            card.project = project.Nom;
+        if (store && store->GetProject(entry.IdProjet, project))
             card.projectColour = project.Color;
-        }
-        if (const tElement *activity = store ? store->GetActivity(entry.IdActivite) : nullptr) {
-            card.activity = activity->Nom;
+        if (const tElement *activity = store ? store->GetActivity(entry.IdActivite) : nullptr)
             card.activityColour = activity->Color;
+        // A deleted project or activity keeps its name, marked as deleted;
+        // the card has none for none.
+        if (store) {
+            if (const QString name = store->EntryProjectName(entry.IdProjet, false); !name.isEmpty())
+                card.project = name;
+            if (const QString name = store->EntryActivityName(entry.IdActivite); !name.isEmpty())
+                card.activity = name;
         }
         card.start = config.FormatDate(entry.Debut, true, true);
         cards.push_back(std::move(card));

@@ -6,8 +6,9 @@ class CProjectStore;
 
 // The cards of the running-entries list read from the current user's
 // database: each running entry with its project and activity looked up in
-// the project store (a deleted one is missing) and its start written by
-// the settings object's FormatDate, long and with the time.
+// the project store (a deleted one named as deleted, without its colour)
+// and its start written by the settings object's FormatDate, long and with
+// the time.
 class CRunningEntryCards : public CRunningCardSource
 {
 public:

@@ -6,6 +6,7 @@
 #include "CConfiguration.h"
 #include "CComboFiller.h"
 #include "Clock.h"
+#include "DeletedName.h"
 #include "Formatter.h"
 #include "IntParse.h"
 #include "Texts.h"
@@ -143,6 +144,7 @@ void CProjectStore::ClearPart(int kind)
         m_root.m_computedStart = m_root.m_computedEnd = m_root.m_remainingWork = 0;
         m_projects.clear();
         m_projects.insert(-1, &m_root);
+        m_deletedProjects.clear();
         m_lastModified = 0;
         ++m_changeCount;
         m_totalsLoadTime = 0;
@@ -152,9 +154,11 @@ void CProjectStore::ClearPart(int kind)
         break;
     case 1:
         m_activities.clear();
+        m_deletedActivities.clear();
         break;
     case 2:
         m_rates.clear();
+        m_deletedRates.clear();
         break;
     case 3:
         m_history.clear();
@@ -416,6 +420,86 @@ void CProjectStore::SetRate(int id, const tRate &rate)
     m_rates.insert(id, rate);
 }
 
+// ---------------------------------------------------------------- deleted records
+
+void CProjectStore::SetDeletedProject(const tElement &project)
+{
+    m_deletedProjects.insert(project.Id, project);
+}
+
+void CProjectStore::SetDeletedActivity(const tElement &activity)
+{
+    m_deletedActivities.insert(activity.Id, activity);
+}
+
+void CProjectStore::SetDeletedRate(int id, const tRate &rate)
+{
+    m_deletedRates.insert(id, rate);
+}
+
+const tElement *CProjectStore::GetDeletedProject(int id) const
+{
+    const auto it = m_deletedProjects.constFind(id);
+    return it == m_deletedProjects.constEnd() ? nullptr : &*it;
+}
+
+const tElement *CProjectStore::GetDeletedActivity(int id) const
+{
+    const auto it = m_deletedActivities.constFind(id);
+    return it == m_deletedActivities.constEnd() ? nullptr : &*it;
+}
+
+const tRate *CProjectStore::GetDeletedRate(int id) const
+{
+    const auto it = m_deletedRates.constFind(id);
+    return it == m_deletedRates.constEnd() ? nullptr : &*it;
+}
+
+QString CProjectStore::EntryProjectName(int id, bool useTitle) const
+{
+    if (const CProject *node = GetNode(id); node && !node->IsRoot())
+        return node->GetName(useTitle);
+    const tElement *deleted = GetDeletedProject(id);
+    if (!deleted)
+        return QString();
+    return DeletedName::Marked(DeletedName::Kind::Project,
+                               useTitle && !deleted->Title.isEmpty() ? deleted->Title : deleted->Nom);
+}
+
+QString CProjectStore::EntryProjectFullName(int id) const
+{
+    if (const CProject *node = GetNode(id); node && !node->IsRoot())
+        return node->GetFullName();
+    QString name;
+    // Up through the deleted ancestors to a live one, which names the rest;
+    // a parent loop in a damaged file is followed once.
+    int steps = 0;
+    for (const tElement *deleted = GetDeletedProject(id); deleted && steps <= m_deletedProjects.size(); ++steps) {
+        const QString own = DeletedName::Marked(DeletedName::Kind::Project, deleted->Nom);
+        name = name.isEmpty() ? own : own + m_context.separator + name;
+        if (const CProject *parent = GetNode(deleted->Parent); parent && !parent->IsRoot())
+            return parent->GetFullName() + m_context.separator + name;
+        deleted = deleted->Parent == -1 ? nullptr : GetDeletedProject(deleted->Parent);
+    }
+    return name;
+}
+
+QString CProjectStore::EntryActivityName(int id) const
+{
+    if (const tElement *activity = GetActivity(id))
+        return activity->Nom;
+    const tElement *deleted = GetDeletedActivity(id);
+    return deleted ? DeletedName::Marked(DeletedName::Kind::Activity, deleted->Nom) : QString();
+}
+
+QString CProjectStore::EntryRateName(int id) const
+{
+    if (const tRate *rate = GetRate(id))
+        return rate->Nom;
+    const tRate *deleted = GetDeletedRate(id);
+    return deleted ? DeletedName::Marked(DeletedName::Kind::Rate, deleted->Nom) : QString();
+}
+
 // ---------------------------------------------------------------- recent list
 
 void CProjectStore::AddHistory(int projectId, int activityId, int rateId)
@@ -536,7 +620,7 @@ void CProjectStore::FillHistoryTree(CTreeFiller &tree, CTreeFiller::Item parentI
     for (size_t i = 0; i < m_history.size(); ++i) {
         const tHistory &h = m_history[i];
         const QString text = Formatter::sprintf(
-            u"%s - %s", {GetNodeFullName(h.IdProjet, -2), GetActivityName(h.IdActivite)});
+            u"%s - %s", {EntryProjectFullName(h.IdProjet), EntryActivityName(h.IdActivite)});
         // Every item of the branch carries the recent entry's image, which
         // is how the task pane tells it from the other kinds of item.
         if (item) {

@@ -99,6 +99,33 @@ public:
     void SetActivity(int id, const tElement &activity);
     void SetRate(int id, const tRate &rate);
 
+    // ---- deleted projects, activities and rates ----
+    // A deleted row keeps its name, and the entries booked to it keep their
+    // booking. The loads read the deleted rows with the live ones (one read
+    // each) and keep them here, apart from the tree and the lists, so that
+    // no paint reads the database to name an entry. Cleared with the part
+    // they belong to.
+    void SetDeletedProject(const tElement &project);
+    void SetDeletedActivity(const tElement &activity);
+    void SetDeletedRate(int id, const tRate &rate);
+    const tElement *GetDeletedProject(int id) const;
+    const tElement *GetDeletedActivity(int id) const;
+    const tRate *GetDeletedRate(int id) const;
+    const QHash<int, tElement> &DeletedProjects() const { return m_deletedProjects; }
+    const QHash<int, tElement> &DeletedActivities() const { return m_deletedActivities; }
+    const QHash<int, tRate> &DeletedRates() const { return m_deletedRates; }
+
+    // The names an entry shows for the project, activity and rate it is
+    // booked to: the live record's; a deleted one's marked as deleted
+    // (DeletedName); empty for none (-1) and for an id no row has.
+    // The project's own name, or its title when asked and it has one.
+    QString EntryProjectName(int id, bool useTitle) const;
+    // The project's name after its ancestors' names, joined by the
+    // separator; each deleted one among them marked.
+    QString EntryProjectFullName(int id) const;
+    QString EntryActivityName(int id) const;
+    QString EntryRateName(int id) const;
+
     // ---- recent list ----
     void AddHistory(int projectId, int activityId, int rateId);
     // Appends an entry as the list is loaded (oldest last).
@@ -246,6 +273,9 @@ private:
     QHash<int, CProject *> m_projects;
     QHash<int, tElement> m_activities;
     QHash<int, tRate> m_rates;
+    QHash<int, tElement> m_deletedProjects;
+    QHash<int, tElement> m_deletedActivities;
+    QHash<int, tRate> m_deletedRates;
     std::vector<tHistory> m_history;
     std::vector<tDebutFin> m_booked;
     qint64 m_lastModified = 0;

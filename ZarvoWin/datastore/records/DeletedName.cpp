@@ -1,0 +1,17 @@
+#include "DeletedName.h"
+
+#include "Formatter.h"
+#include "Texts.h"
+
+namespace DeletedName {
+
+QString Marked(Kind kind, const QString &name)
+{
+    // "%s (projet supprimé)", "%s (activité supprimée)", "%s (taux supprimé)".
+    static const Platform::TextId markers[] = {27000, 27001, 27002};
+    if (name.isEmpty())
+        return name;
+    return Platform::Formatter::sprintf(Platform::Texts::get(markers[int(kind)]), {name});
+}
+
+} // namespace DeletedName
