@@ -87,21 +87,21 @@ void CTrayProjectStore::ForgetLoadTimes()
 
 QString CTrayProjectStore::GetProjectFullName(int projectId) const
 {
-    return m_store.GetNodeFullName(projectId, -2);
+    return m_store.EntryProjectFullName(projectId);
 }
 
 QString CTrayProjectStore::GetProjectName(int projectId, const TrayTexts &texts) const
 {
     const CProject *node = m_store.GetNode(projectId);
-    if (node && !node->IsRoot())
-        return node->Element().Nom;
+    if ((node && !node->IsRoot()) || m_store.GetDeletedProject(projectId))
+        return m_store.EntryProjectName(projectId, false);
     return texts.Text(TrayTexts::NoProject);
 }
 
 QString CTrayProjectStore::GetActivityName(int activityId, const TrayTexts &texts) const
 {
-    if (const tElement *activity = m_store.GetActivity(activityId))
-        return activity->Nom;
+    if (m_store.GetActivity(activityId) || m_store.GetDeletedActivity(activityId))
+        return m_store.EntryActivityName(activityId);
     return texts.Text(TrayTexts::NoActivity);
 }
 

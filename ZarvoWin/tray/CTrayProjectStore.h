@@ -45,14 +45,18 @@ public:
     // reads the database (after a change the tray was told of).
     void ForgetLoadTimes();
 
+    // A deleted project or activity, which the entries and combinations
+    // booked to it keep, is named by the names below with its stored name
+    // marked as deleted (DeletedName), as the main program names it.
+    //
     // The project's name after its ancestors' names, joined by "/" ("Client/
     // Site/Phase"); empty for a project the store does not know.
     QString GetProjectFullName(int projectId) const;
-    // The project's own name, or the tray's "<Projet non défini>" for one
-    // the store does not know.
+    // The project's own name, or the tray's "<Projet non défini>" for none
+    // and for one the store does not know.
     QString GetProjectName(int projectId, const TrayTexts &texts) const;
-    // The activity's name, or the tray's "<Activité non définie>" for one
-    // the store does not know.
+    // The activity's name, or the tray's "<Activité non définie>" for none
+    // and for one the store does not know.
     QString GetActivityName(int activityId, const TrayTexts &texts) const;
 
     // One command per recent combination, `firstId` + its index, named

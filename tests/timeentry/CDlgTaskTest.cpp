@@ -1,4 +1,5 @@
 // The time entry dialog on a database of its own, driven as a user does.
+#include "CComboBoxSuper.h"
 #include "CDlgInsertion.h"
 #include "CDlgTask.h"
 #include "CTrayDatabase.h"
@@ -410,31 +411,77 @@ TEST_F(CDlgTaskTest, ATimeInTheSkippedHourIsStoredAsTheInstantAfterIt)
     EXPECT_EQ(liveEntries(), span(threeOClock, at(spring, 4, 0)));
 }
 
-TEST_F(CDlgTaskTest, RecordsDeletedMeanwhileShowAsNone)
+// An entry booked to a project, activity and rate deleted since keeps
+// them: each combo shows the deleted record's name marked as deleted, and
+// OK with nothing else changed stores the same booking. Only a record the
+// user chooses replaces one; an id no row has shows as "none".
+TEST_F(CDlgTaskTest, RecordsDeletedMeanwhileKeepTheEntrysBookingAndShowTheirNames)
 {
     const int rate = saveRate(QStringLiteral("Ancien"), 40.f);
-    const int project = saveProject(QStringLiteral("Fermé"), -1, rate);
-    const int activity = saveActivity(QStringLiteral("Gardée"), -1);
-    const int id = saveEntry(at(Today, 8, 0), at(Today, 9, 0), project, activity);
+    const int client = saveProject(QStringLiteral("Client"), -1, -1);
+    tElement site;
+    site.Nom = QStringLiteral("Fermé");
+    site.Parent = client;
+    site.IdTauxHoraire = rate;
+    ASSERT_TRUE(CBdD().SaveProject(&site, nullptr));
+    const int activity = saveActivity(QStringLiteral("Déplacement"), -1);
+    const int id = saveEntry(at(Today, 8, 0), at(Today, 9, 0), site.Id, activity);
     {
         CBdD db;
         ASSERT_EQ(db.Execute(QStringLiteral("update Taches set IdTauxHoraire=%1 where Id=%2").arg(rate).arg(id)), 0);
-        ASSERT_TRUE(db.DeleteProject(project));
+        ASSERT_TRUE(db.DeleteProject(site.Id));
+        ASSERT_TRUE(db.DeleteActivity(activity));
         ASSERT_TRUE(db.DeleteRate(rate));
     }
     reloadStore();
     tTacheFull entry;
     ASSERT_TRUE(readEntry(id, entry));
-    ASSERT_EQ(entry.IdTauxHoraire, rate);
-    CDlgTask dialog(&entry);
+    {
+        CDlgTask dialog(&entry);
+        auto *project = control<CComboBoxSuper>(dialog, CDlgTask::IdProject);
+        EXPECT_EQ(project->currentText(), QStringLiteral("Fermé (projet supprimé)"));
+        EXPECT_EQ(project->FieldText(project->currentIndex()), QStringLiteral("Client / Fermé (projet supprimé)"));
+        EXPECT_EQ(control<QComboBox>(dialog, CDlgTask::IdActivity)->currentText(),
+                  QStringLiteral("Déplacement (activité supprimée)"));
+        EXPECT_TRUE(control<QComboBox>(dialog, CDlgTask::IdRate)->currentText().startsWith(u"Ancien (taux supprimé)"))
+            << control<QComboBox>(dialog, CDlgTask::IdRate)->currentText().toStdString();
+        EXPECT_EQ(dialog.Entry().IdProjet, site.Id);
+        EXPECT_EQ(dialog.Entry().IdActivite, activity);
+        EXPECT_EQ(dialog.Entry().IdTauxHoraire, rate);
+        EXPECT_FALSE(shown(dialog, CDlgTask::IdNoRecordWarning));
+        click(dialog, CDlgTask::IdOk);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    tTacheFull stored;
+    ASSERT_TRUE(readEntry(id, stored));
+    EXPECT_EQ(stored.IdProjet, site.Id);
+    EXPECT_EQ(stored.IdActivite, activity);
+    EXPECT_EQ(stored.IdTauxHoraire, rate);
+
+    // The question of delete mode names them the same way.
+    {
+        CDlgTask dialog(CDlgTask::DeleteMode, &stored);
+        EXPECT_EQ(control<QLineEdit>(dialog, CDlgTask::IdActivityName)->text(),
+                  QStringLiteral("Déplacement (activité supprimée)"));
+    }
+
+    // "None" chosen by the user is what OK stores.
+    {
+        CDlgTask dialog(&stored);
+        choose(dialog, CDlgTask::IdActivity, -1);
+        click(dialog, CDlgTask::IdOk);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    ASSERT_TRUE(readEntry(id, stored));
+    EXPECT_EQ(stored.IdActivite, -1);
+    EXPECT_EQ(stored.IdProjet, site.Id);
+
+    // A project no row has at all shows as "none", and OK stores that.
+    ASSERT_EQ(CBdD().Execute(QStringLiteral("update Taches set IdProjet=999 where Id=%1").arg(id)), 0);
+    ASSERT_TRUE(readEntry(id, stored));
+    CDlgTask dialog(&stored);
     EXPECT_EQ(control<QComboBox>(dialog, CDlgTask::IdProject)->currentText(), Platform::Texts::get(501));
-    EXPECT_EQ(control<QComboBox>(dialog, CDlgTask::IdRate)->currentText(), Platform::Texts::get(185));
     EXPECT_EQ(dialog.Entry().IdProjet, -1);
-    EXPECT_EQ(dialog.Entry().IdActivite, activity);
-    EXPECT_EQ(dialog.Entry().IdTauxHoraire, -1);
-    click(dialog, CDlgTask::IdOk);
-    ASSERT_TRUE(readEntry(id, entry));
-    EXPECT_EQ(entry.IdProjet, -1);
 }
 
 TEST_F(CDlgTaskTest, TheAddButtonsWaitForTheirEditors)

@@ -188,6 +188,7 @@ protected:
     {
         CBdD db;
         db.LoadActivities(nullptr, nullptr, true, QString());
+        db.LoadRates(nullptr, nullptr);
         db.LoadProjects(-1, nullptr);
     }
     // A finished entry (or a running one with `end` 0); its id.

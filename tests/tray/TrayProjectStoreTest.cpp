@@ -159,6 +159,43 @@ TEST_F(TrayProjectStoreTest, TheTreeInTheUsersOrderWithFullNames)
     EXPECT_EQ(store.GetActivityName(999, texts), QStringLiteral("<Activité non définie>"));
 }
 
+// A deleted project or activity, which entries and combinations keep, is
+// named by its stored name marked as deleted, as the main program names
+// it; none and an id no row has keep the tray's "not defined" texts.
+TEST_F(TrayProjectStoreTest, DeletedRecordsAreNamedAsDeleted)
+{
+    project(1, QStringLiteral("Client"));
+    project(10, QStringLiteral("Chantier"), 1, 1);
+    activity(31, QStringLiteral("Conseil"));
+    activity(32, QStringLiteral("Déplacement"));
+    exec(QStringLiteral("update Activites set Deleted=1 where Id=32"));
+    loadAll();
+    const struct
+    {
+        const char *what;
+        int project, activity;
+        QString projectName, fullName, activityName;
+    } cases[] = {
+        {"live", 1, 31, QStringLiteral("Client"), QStringLiteral("Client"), QStringLiteral("Conseil")},
+        {"deleted", 10, 32, QStringLiteral("Chantier (projet supprimé)"), QStringLiteral("Client/Chantier (projet supprimé)"),
+         QStringLiteral("Déplacement (activité supprimée)")},
+        {"none", -1, -1, QStringLiteral("<Projet non défini>"), QString(), QStringLiteral("<Activité non définie>")},
+        {"no row", 999, 999, QStringLiteral("<Projet non défini>"), QString(), QStringLiteral("<Activité non définie>")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(store.GetProjectName(c.project, texts), c.projectName);
+        EXPECT_EQ(store.GetProjectFullName(c.project), c.fullName);
+        EXPECT_EQ(store.GetActivityName(c.activity, texts), c.activityName);
+    }
+    // Out of the project combo all the same.
+    CComboBoxSuper combo;
+    std::vector<int> activities;
+    std::vector<int> rates;
+    store.FillProjectCombo(combo, {}, activities, rates);
+    EXPECT_EQ(combo.count(), 1);
+}
+
 // The recent combinations: the ten newest distinct ones, each a command of
 // the menu named after its project.
 TEST_F(TrayProjectStoreTest, RecentCombinationsAndTheirMenu)

@@ -926,6 +926,43 @@ TEST_F(TrayWindowTest, TheTaskButtonAndTheDayStripShowTheDayFromMemory)
     EXPECT_EQ(window->TaskButton()->geometry().bottom() < window->Tabs()->geometry().top(), true);
 }
 
+// The task button and the day strip keep the names of a project and an
+// activity deleted since, marked as deleted, as the main program shows them.
+TEST_F(TrayWindowTest, TheTaskButtonAndTheDayStripNameDeletedRecords)
+{
+    {
+        SQLite::CmyDataBase db;
+        ASSERT_EQ(db.Open(path), 0);
+        ASSERT_EQ(db.Execute(u"insert into Projets (Id,Nom,Parent,Deleted,Date_Modif,Origine_Modif) values "
+                             u"(33,'Chantier',32,1,1,1)"),
+                  0);
+        ASSERT_EQ(db.Execute(u"insert into Activites (Id,Nom,Deleted,Date_Modif,Origine_Modif) values "
+                             u"(31,'Déplacement',1,1,1)"),
+                  0);
+        ASSERT_EQ(db.Execute(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,Facture,IdTauxHoraire,"
+                                            "Date_Modif,Origine_Modif,Deleted,Title,Notes) values "
+                                            "(100,%1,%2,33,31,0,-1,%1,1,0,'','')")
+                                 .arg(at(9, 0))
+                                 .arg(at(10, 0))),
+                  0);
+        ASSERT_EQ(db.Execute(QStringLiteral("update Infos set Value='%1' where Name='Modif'").arg(now)), 0);
+    }
+    start(true, {QStringLiteral("ZarvoTray"), QStringLiteral("-v")});
+    CViewTask *task = window->TaskButton();
+    CDayCtrl *day = window->DayStrip();
+    ASSERT_EQ(app->LastTask().Id, 100);
+    task->grab();
+    ASSERT_EQ(task->PaintedLines().size(), 4u);
+    EXPECT_EQ(task->PaintedLines()[0].value, QStringLiteral("Chantier (projet supprimé)"));
+    EXPECT_EQ(task->PaintedLines()[1].value, QStringLiteral("Déplacement (activité supprimée)"));
+    day->grab();
+    const DayStripGeometry g = day->Geometry();
+    QTest::mouseMove(day, QPoint(g.X(570), day->height() - 3));
+    ASSERT_TRUE(day->ToolTip()->isVisible());
+    EXPECT_EQ(day->ToolTip()->Content().title,
+              QStringLiteral("Projet\u00A0: Chantier (projet supprimé)\nActivité\u00A0: Déplacement (activité supprimée)"));
+}
+
 TEST_F(TrayWindowTest, TheShowCommandsTipsSayHideWhileTheirWindowShows)
 {
     start();

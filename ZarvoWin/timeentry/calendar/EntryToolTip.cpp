@@ -1,7 +1,6 @@
 #include "EntryToolTip.h"
 
 #include "CConfiguration.h"
-#include "CProject.h"
 #include "CProjectStore.h"
 
 tEntryTip EntryToolTip(const tTacheFull &entry, const CProjectStore *store, const CConfiguration &config,
@@ -11,12 +10,12 @@ tEntryTip EntryToolTip(const tTacheFull &entry, const CProjectStore *store, cons
     if (!entry.Title.isEmpty())
         tip.label = entry.Title + u'\n';
     tip.label += texts.project;
-    const CProject *project = store ? store->GetNode(entry.IdProjet) : nullptr;
-    if (project && project->GetParent())
-        tip.label += u' ' + project->GetFullName();
+    // A deleted project or activity keeps its name, marked as deleted.
+    if (const QString project = store ? store->EntryProjectFullName(entry.IdProjet) : QString(); !project.isEmpty())
+        tip.label += u' ' + project;
     tip.label += u'\n' + texts.activity;
-    if (const tElement *activity = store ? store->GetActivity(entry.IdActivite) : nullptr)
-        tip.label += u' ' + activity->Nom;
+    if (const QString activity = store ? store->EntryActivityName(entry.IdActivite) : QString(); !activity.isEmpty())
+        tip.label += u' ' + activity;
 
     const bool running = entry.Fin == 0;
     tip.description = texts.start + u' ' + config.FormatDate(entry.Debut, true, true) + u'\n' + texts.end + u' '

@@ -145,7 +145,9 @@ CDlgTask::CDlgTask(int mode, const tTacheFull *entry, QWidget *parent, const tTa
     m_combos.FillProjects(m_entry.IdProjet);
     m_combos.FillActivities(m_entry.IdActivite);
     m_combos.FillRates(m_entry.IdTauxHoraire);
-    // A record deleted meanwhile shows as "none", and that is what OK stores.
+    // A deleted record the entry is booked to stays selected, named as
+    // deleted: OK keeps it unless another was chosen. One no row has at
+    // all shows as "none", and that is what OK stores.
     m_entry.IdProjet = m_combos.ProjectId();
     m_entry.IdActivite = m_combos.ActivityId();
     m_entry.IdTauxHoraire = m_combos.RateId();
@@ -538,12 +540,9 @@ QString CDlgTask::VersionText(const tTacheFull &entry, const tTacheFull &other, 
         return Platform::Formatter::sprintf(Platform::Texts::get(TextVersion), {start, end});
     QStringList parts;
     if (const CProjectStore *store = CAppData::ProjectStore()) {
-        if (entry.IdProjet != -1)
-            parts << store->GetNodeFullName(entry.IdProjet, -2);
-        if (entry.IdActivite != -1)
-            parts << store->GetActivityName(entry.IdActivite);
-        if (const tRate *rate = entry.IdTauxHoraire != -1 ? store->GetRate(entry.IdTauxHoraire) : nullptr)
-            parts << rate->Nom;
+        // A deleted record keeps its name, marked as deleted.
+        parts << store->EntryProjectFullName(entry.IdProjet) << store->EntryActivityName(entry.IdActivite)
+              << store->EntryRateName(entry.IdTauxHoraire);
     }
     parts << entry.Title;
     parts.removeAll(QString());

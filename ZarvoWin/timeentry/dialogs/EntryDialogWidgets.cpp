@@ -63,7 +63,8 @@ void SetUpRecordCombos(CComboBoxSuper *project, QComboBox *activity, QComboBox *
     project->setIconSize(QSize(16, 16));
     project->SetTreeLines(true);
     if (CProjectStore *store = CAppData::ProjectStore()) {
-        project->SetFullNameProvider([store](qlonglong id) { return store->GetNodeFullName(int(id), -2); });
+        // A deleted project an entry keeps shows its full name too.
+        project->SetFullNameProvider([store](qlonglong id) { return store->EntryProjectFullName(int(id)); });
         project->SetShowFullName(true);
     }
 }

@@ -8,6 +8,7 @@
 #include "CProjectStore.h"
 #include "EntryDialogServices.h"
 #include "Texts.h"
+#include "UiUtilities.h"
 
 #include <QSignalBlocker>
 
@@ -18,6 +19,16 @@ void StartFill(QComboBox *combo, CComboBoxFiller &filler, int noneText)
 {
     combo->clear();
     filler.SetCurSel(filler.AddItem(Platform::Texts::get(noneText), -1, -1, 0));
+}
+
+// The deleted record `id` added at the end of a filled combo that did not
+// have it, named `text`, and selected; nothing for "none" or a record with
+// no name to show.
+void KeepDeleted(QComboBox *combo, CComboBoxFiller &filler, int id, const QString &text, int image)
+{
+    if (id == -1 || text.isEmpty() || EntryRecordCombos::SelectedId(combo) == id)
+        return;
+    filler.SetCurSel(filler.AddItem(text, image, id, 0));
 }
 
 } // namespace
@@ -34,8 +45,12 @@ void EntryRecordCombos::FillProjects(int selectedId)
     const QSignalBlocker block(m_projects);
     CComboBoxFiller filler(m_projects, EntryDialogServices::Registered().projectImage);
     StartFill(m_projects, filler, 501);
-    if (const CProjectStore *store = CAppData::ProjectStore())
+    if (const CProjectStore *store = CAppData::ProjectStore()) {
         store->FillProjectCombo(filler, nullptr, selectedId, 0);
+        if (const tElement *deleted = store->GetDeletedProject(selectedId))
+            KeepDeleted(m_projects, filler, selectedId, store->EntryProjectName(selectedId, false),
+                        GetProjectStateImage(deleted->Type));
+    }
 }
 
 void EntryRecordCombos::FillActivities(int selectedId)
@@ -45,6 +60,8 @@ void EntryRecordCombos::FillActivities(int selectedId)
     StartFill(m_activities, filler, 502);
     CBdD db;
     db.FillElementCombo(filler, nullptr, false, selectedId, -1, -2);
+    if (const CProjectStore *store = CAppData::ProjectStore(); store && store->GetDeletedActivity(selectedId))
+        KeepDeleted(m_activities, filler, selectedId, store->EntryActivityName(selectedId), -1);
 }
 
 void EntryRecordCombos::FillRates(int selectedId)
@@ -54,6 +71,10 @@ void EntryRecordCombos::FillRates(int selectedId)
     StartFill(m_rates, filler, 185);
     CBdD db;
     db.FillRateCombo(filler, selectedId);
+    const CProjectStore *store = CAppData::ProjectStore();
+    if (const tRate *deleted = store ? store->GetDeletedRate(selectedId) : nullptr)
+        KeepDeleted(m_rates, filler, selectedId, CBdD::RateText(store->EntryRateName(selectedId), deleted->Valeur),
+                    -1);
 }
 
 int EntryRecordCombos::SelectedId(const QComboBox *combo)

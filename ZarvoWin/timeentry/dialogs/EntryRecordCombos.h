@@ -15,8 +15,10 @@ public:
     EntryRecordCombos(CComboBoxSuper *projects, QComboBox *activities, QComboBox *rates);
 
     // Each fill empties its combo, adds the "none" item, then the records,
-    // and selects the one with the given id, or "none" when it is not
-    // there (a record deleted meanwhile).
+    // and selects the one with the given id. A deleted record of that id
+    // that the project store keeps is added after them, named as deleted
+    // (DeletedName), and selected: an entry booked to it keeps its booking
+    // unless the user chooses another. An id no row has selects "none".
     void FillProjects(int selectedId);
     void FillActivities(int selectedId);
     void FillRates(int selectedId);

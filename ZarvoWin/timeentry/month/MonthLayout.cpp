@@ -93,9 +93,10 @@ tMonthEntryPlan PlanMonthEntry(const tTacheParams &entry, const QDate &day, cons
     if (!entry.Title.isEmpty()) {
         plan.label = entry.Title;
     } else {
-        plan.label = (project ? project->GetName(true) : QString()) + QStringLiteral(" - ");
-        if (activity)
-            plan.label += activity->Nom;
+        // A deleted project or activity keeps its name, marked as deleted.
+        plan.label = (s.store ? s.store->EntryProjectName(entry.IdProjet, true) : QString()) + QStringLiteral(" - ");
+        if (s.store)
+            plan.label += s.store->EntryActivityName(entry.IdActivite);
     }
 
     if (entry.Id == s.selectedId && entry.Id != -1) {

@@ -394,14 +394,20 @@ void CWeekCtrl::DrawEntries(QPainter &p, const CConfiguration &config)
 
     CDayCache &cache = m_host.DayCache();
     const int last = DayCount() - 1;
+    m_drawnBoxes.clear();
     for (int i = 0; i <= last; ++i) {
         tDayColumn &day = m_days.Day(i);
         const std::span<tTacheParams> entries = cache.GetDay(day.Date);
         const tDayLayout layout = LayoutDay(entries, day.Date, m_geometry.hourHeight, now);
         day.trackCount = layout.trackCount;
         day.total = layout.total;
-        for (const tTacheParams &entry : entries)
-            DrawEntryBox(p, PlanEntryBox(entry, day, i == last, s));
+        for (const tTacheParams &entry : entries) {
+            tEntryBoxPlan plan = PlanEntryBox(entry, day, i == last, s);
+            if (!plan.visible)
+                continue;
+            DrawEntryBox(p, plan);
+            m_drawnBoxes.push_back({entry.Id, std::move(plan)});
+        }
     }
 }
 

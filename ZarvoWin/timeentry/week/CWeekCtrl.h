@@ -85,6 +85,14 @@ public:
     bool IsDirty() const { return m_dirty; }
     // How many times the cached image was drawn.
     int RedrawCount() const { return m_redrawCount; }
+    // The entry boxes the last drawing of the cached image drew, each with
+    // its entry's id, in the order they were drawn.
+    struct tDrawnBox
+    {
+        int entryId = -1;
+        tEntryBoxPlan plan;
+    };
+    const std::vector<tDrawnBox> &DrawnBoxes() const { return m_drawnBoxes; }
 
     // The zoom buttons: one level out when the day does not fit; in, past
     // the levels at which the day still fits the client.
@@ -227,6 +235,7 @@ private:
     bool m_dirty = true;
     bool m_settingScrollBar = false;
     int m_redrawCount = 0;
+    std::vector<tDrawnBox> m_drawnBoxes;
     QImage m_back;
 
     // Look.

@@ -216,8 +216,9 @@ tEntryBoxPlan PlanEntryBox(const tTacheParams &entry, const tDayColumn &column, 
         --n;
     }
     n = std::min(n, 3);
-    const QString projectName = project ? project->GetName(true) : QString();
-    const QString activityName = activity ? activity->Nom : QString();
+    // A deleted project or activity keeps its name, marked as deleted.
+    const QString projectName = s.store ? s.store->EntryProjectName(entry.IdProjet, true) : QString();
+    const QString activityName = s.store ? s.store->EntryActivityName(entry.IdActivite) : QString();
     if (n == 3) {
         addLine({{label(t.project, dayView), projectName}});
         addLine({{label(t.activity, dayView), activityName}});
