@@ -383,18 +383,51 @@ TEST_F(ReportExtractionTest, TheInvoicedFilter)
     }
 }
 
-TEST_F(ReportExtractionTest, DeletedAndMissingProjectsAndActivitiesBecomeMinusOne)
+// A deleted project or activity keeps its id, under which the report names
+// it; one no row has becomes -1, as none is. The lists name live ids: a
+// deleted one is selected as none (-1), in the grouped reports and the
+// cross tables alike.
+TEST_F(ReportExtractionTest, DeletedProjectsAndActivitiesKeepTheirIdsAndMissingOnesBecomeMinusOne)
 {
     entry(1, At(2024, 3, 1, 8), At(2024, 3, 1, 9), 3, 9);   // both deleted
     entry(2, At(2024, 3, 1, 10), At(2024, 3, 1, 11), 50, 60); // both missing
     entry(3, At(2024, 3, 1, 12), At(2024, 3, 1, 13), 2, 8);
     entry(4, At(2024, 3, 1, 14), At(2024, 3, 1, 15), -1, -1);
     EXPECT_EQ(build(), (QStringList{
-                           "1 01/03 08:00:00-01/03 09:00:00 p-1 a-1",
+                           "1 01/03 08:00:00-01/03 09:00:00 p3 a9",
                            "2 01/03 10:00:00-01/03 11:00:00 p-1 a-1",
                            "3 01/03 12:00:00-01/03 13:00:00 p2 a8",
                            "4 01/03 14:00:00-01/03 15:00:00 p-1 a-1",
                        }));
+
+    struct Case
+    {
+        const char *what;
+        QString projects, activities;
+        QStringList ids; // the entries selected, in order
+    };
+    const Case cases[] = {
+        {"no project", QStringLiteral("(-1)"), QString(), {"1", "2", "4"}},
+        {"a live project", QStringLiteral("(2)"), QString(), {"3"}},
+        {"the deleted project named", QStringLiteral("(3)"), QString(), {}},
+        {"no activity", QString(), QStringLiteral("(-1)"), {"1", "2", "4"}},
+        {"a live activity", QString(), QStringLiteral("(8)"), {"3"}},
+    };
+    for (int type : {0, 3}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", type " << type);
+            definition.Type = type;
+            definition.Grp_Col = 4;
+            definition.Projets = c.projects;
+            definition.Activites = c.activities;
+            RecordingSink sink;
+            build(sink);
+            QStringList ids;
+            for (const QString &line : sink.lines)
+                ids << line.section(u' ', 0, 0);
+            EXPECT_EQ(ids, c.ids);
+        }
+    }
 }
 
 TEST_F(ReportExtractionTest, TheListsFilterTheLinesAndTextsComeWithDetailOnly)
@@ -421,10 +454,10 @@ TEST_F(ReportExtractionTest, TheFilterAndTheColumnExpressions)
     d.Activites.clear();
     EXPECT_EQ(CReportExtraction::BuildReportFilter(d), QString());
     d.Activites = QStringLiteral("(3)");
-    EXPECT_EQ(CReportExtraction::BuildReportFilter(d), QStringLiteral("where rptTaches.IdActivite in (3) "));
+    EXPECT_EQ(CReportExtraction::BuildReportFilter(d), QStringLiteral(" and zarvo_live_activity(IdActivite) in (3)"));
     d.Projets = QStringLiteral("(1,2)");
     EXPECT_EQ(CReportExtraction::BuildReportFilter(d),
-              QStringLiteral("where rptTaches.IdProjet in (1,2) and rptTaches.IdActivite in (3) "));
+              QStringLiteral(" and zarvo_live_project(IdProjet) in (1,2) and zarvo_live_activity(IdActivite) in (3)"));
 
     const QString date = QStringLiteral("date(Debut, 'unixepoch', 'localtime')");
     struct Case

@@ -36,6 +36,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <functional>
 
@@ -423,6 +424,34 @@ TEST_F(ReportWizardTest, SelectionListsWrittenOnFinish)
     frame.accept();
     EXPECT_EQ(definition.Projets, QStringLiteral("(1,2,3,4)"));
     EXPECT_EQ(definition.Activites, QStringLiteral("(8,-1)"));
+}
+
+// The selection pages offer the live records and "none": a deleted one,
+// whose entries the lists take as without one, is not offered.
+TEST_F(ReportWizardTest, DeletedRecordsAreNotOffered)
+{
+    tElement gone;
+    gone.Id = 9;
+    gone.Nom = QStringLiteral("Parti");
+    store.SetDeletedActivity(gone);
+    gone.Id = 5;
+    gone.Parent = 1;
+    store.SetDeletedProject(gone);
+    sources.Projects = std::make_shared<const tReportSnapshot>(tReportSnapshot::Take(&store));
+    ASSERT_TRUE(sources.Projects->Activities.contains(9));
+    auto wizard = open();
+    CWizardDialog &frame = wizard->Frame();
+    frame.ShowPage(2);
+    frame.ShowPage(4);
+    settle();
+    QStringList offered;
+    for (CmyTreeCtrl *tree : {wizard->ProjectsPage().TreeBox(), wizard->ActivitiesPage().TreeBox()}) {
+        QTreeWidgetItemIterator it(tree);
+        for (; *it; ++it)
+            offered << (*it)->text(0);
+    }
+    EXPECT_EQ(offered.filter(QStringLiteral("Parti")), QStringList());
+    EXPECT_EQ(wizard->ActivitiesPage().TreeBox()->topLevelItemCount(), 3);
 }
 
 TEST_F(ReportWizardTest, PairsWrittenOnlyForProjectTracking)

@@ -107,7 +107,9 @@ void oneDay(sqlite3_context *context, int, sqlite3_value **values)
 }
 
 // zarvo_live_project(id) and zarvo_live_activity(id): the id when it names
-// a live row, else -1 (deleted, vanished, or none).
+// a live row, else -1 (deleted, vanished, or none); zarvo_known_project(id)
+// and zarvo_known_activity(id): the id when it names a row, live or
+// deleted, else -1 (vanished, or none).
 void liveId(sqlite3_context *context, int, sqlite3_value **values)
 {
     const auto *ids = static_cast<const QSet<qint64> *>(sqlite3_user_data(context));
@@ -141,6 +143,22 @@ bool registerLiveIds(sqlite3 *db, const char *name, const char *sql)
            == SQLITE_OK;
 }
 
+// The four functions above over the project and activity tables of the
+// schema `schema` ("main" or "zarvo"); false when a read failed.
+bool registerRecordIds(sqlite3 *db, const char *schema)
+{
+    const auto sql = [schema](const char *table, bool live) {
+        return QStringLiteral("select Id from %1.%2%3")
+            .arg(QLatin1StringView(schema), QLatin1StringView(table),
+                 live ? QStringLiteral(" where ifnull(Deleted, 0)=0") : QString())
+            .toUtf8();
+    };
+    return registerLiveIds(db, "zarvo_live_project", sql("Projets", true).constData())
+           && registerLiveIds(db, "zarvo_live_activity", sql("Activites", true).constData())
+           && registerLiveIds(db, "zarvo_known_project", sql("Projets", false).constData())
+           && registerLiveIds(db, "zarvo_known_activity", sql("Activites", false).constData());
+}
+
 // Interrupts a running statement once the user has cancelled.
 int interruptWhenCancelled(void *extraction)
 {
@@ -165,11 +183,11 @@ bool isReportDate(const QDate &date)
 class OrderedRows
 {
 public:
-    OrderedRows(sqlite3 *db, const QString &columns, const QString &filter, qint64 lastSingleRow)
-        : m_single(db, Formatter::sprintf(u"select %s from rptTaches where rowid <= %I64d %sorder by rowid",
-                                          {columns, lastSingleRow, condition(filter)})),
-          m_pieces(db, Formatter::sprintf(u"select %s from rptTaches where rowid > %I64d %sorder by Debut, rowid",
-                                          {columns, lastSingleRow, condition(filter)}))
+    OrderedRows(sqlite3 *db, const QString &columns, qint64 lastSingleRow)
+        : m_single(db, Formatter::sprintf(u"select %s from rptTaches where rowid <= %I64d order by rowid",
+                                          {columns, lastSingleRow})),
+          m_pieces(db, Formatter::sprintf(u"select %s from rptTaches where rowid > %I64d order by Debut, rowid",
+                                          {columns, lastSingleRow}))
     {
     }
     bool IsValid() const { return m_single.IsValid() && m_pieces.IsValid(); }
@@ -199,12 +217,6 @@ public:
     }
 
 private:
-    // The list filter ("where ...") as a further condition.
-    static QString condition(const QString &filter)
-    {
-        return filter.isEmpty() ? QString() : QStringLiteral("and ") + filter.mid(6);
-    }
-
     Statement m_single;
     Statement m_pieces;
     Statement *m_current = nullptr;
@@ -363,13 +375,13 @@ void CReportExtraction::Step(int textId)
 
 QString CReportExtraction::BuildReportFilter(const tReportDefinition &definition)
 {
+    // The lists name live ids: a deleted or vanished project or activity
+    // is -1 there.
     QString filter;
     if (!definition.Projets.isEmpty())
-        filter = Formatter::sprintf(u"where rptTaches.IdProjet in %s ", {definition.Projets});
+        filter = Formatter::sprintf(u" and zarvo_live_project(IdProjet) in %s", {definition.Projets});
     if (!definition.Activites.isEmpty())
-        filter += Formatter::sprintf(filter.isEmpty() ? u"where rptTaches.IdActivite in %s "
-                                                      : u"and rptTaches.IdActivite in %s ",
-                                     {definition.Activites});
+        filter += Formatter::sprintf(u" and zarvo_live_activity(IdActivite) in %s", {definition.Activites});
     return filter;
 }
 
@@ -432,15 +444,16 @@ bool CReportExtraction::FillReportTable(SQLite::CmyDataBase &report, const QStri
                            u"IdProjet integer, Facture integer, IdTauxHoraire integer, Date_Modif integer, "
                            u"Origine_Modif integer, Deleted integer, Title text, Notes text, FinMinuit integer)")
                 == 0;
-    // The live projects and activities, read in the same transaction as
-    // the entries.
-    ok = ok && registerLiveIds(db, "zarvo_live_project", "select Id from zarvo.Projets where ifnull(Deleted, 0)=0")
-         && registerLiveIds(db, "zarvo_live_activity", "select Id from zarvo.Activites where ifnull(Deleted, 0)=0");
+    // The projects and activities, read in the same transaction as the
+    // entries.
+    ok = ok && registerRecordIds(db, "zarvo");
     QString where = QStringLiteral("Deleted=0");
     if (m_definition.Status == 1)
         where += QStringLiteral(" and Facture=0");
     else if (m_definition.Status != 0)
         where += QStringLiteral(" and Facture<>0");
+    // Only the entries the lists select are copied.
+    where += BuildReportFilter(m_definition);
     ok = ok && CopyEntries(report, where);
     if (ok && m_definition.Type == 3 && m_definition.Grp_Col == 4) {
         ok = report.Execute(u"create table Activites(Id integer, Nom text)") == 0
@@ -519,9 +532,10 @@ bool CReportExtraction::CutIntoDays(qint64 debut, qint64 fin, const tPeriod &per
 bool CReportExtraction::CopyEntries(SQLite::CmyDataBase &report, const QString &where)
 {
     const tPeriod period = Period();
-    // A deleted or vanished project or activity reads as -1.
+    // A vanished project or activity reads as -1; a deleted one keeps its
+    // id, under which the report names it.
     const QString columns =
-        QStringLiteral("zarvo_live_activity(IdActivite), zarvo_live_project(IdProjet), Facture, IdTauxHoraire, "
+        QStringLiteral("zarvo_known_activity(IdActivite), zarvo_known_project(IdProjet), Facture, IdTauxHoraire, "
                        "Date_Modif, Origine_Modif, Deleted, '', ''");
 
     // Entries within one local day: copied as they are, in one statement,
@@ -552,9 +566,11 @@ bool CReportExtraction::CopyEntries(SQLite::CmyDataBase &report, const QString &
         m_lastSingleRow = last.Int64(0);
     }
 
-    // Entries over several days, and running ones: one row per local day.
-    Statement piece(db, Formatter::sprintf(
-                            u"insert into rptTaches select Id, ?1, ?2, %s, ?4 from zarvo.Taches where Id=?3", {columns}));
+    // Entries over several days, and running ones: one row per local day,
+    // of an entry that meets the same conditions.
+    Statement piece(db, Formatter::sprintf(u"insert into rptTaches select Id, ?1, ?2, %s, ?4 from zarvo.Taches where "
+                                           u"Id=?3 and %s",
+                                           {columns, where}));
     if (!piece.IsValid())
         return false;
     for (const tDaySorter::tLonger &entry : sorter.longer) {
@@ -585,14 +601,17 @@ bool CReportExtraction::ReadEntries(const QString &mainPath, CReadLines &lines, 
         return false;
     sqlite3 *db = main.Handle();
     sqlite3_progress_handler(db, 2000, interruptWhenCancelled, this);
-    // One read transaction: the live projects and activities and the
-    // entries are read as one state of the file, and the file is free
-    // again before the lines are grouped.
+    // One read transaction: the projects and activities and the entries
+    // are read as one state of the file, and the file is free again before
+    // the lines are grouped.
     if (main.Execute(u"BEGIN TRANSACTION") != 0)
         return false;
     const tPeriod period = Period();
+    // A vanished project or activity reads as -1; a deleted one keeps its
+    // id, under which the report names it.
     QString sql = QStringLiteral(
-        "select Id, Debut, Fin, zarvo_live_project(IdProjet), zarvo_live_activity(IdActivite), IdTauxHoraire, Facture");
+        "select Id, Debut, Fin, zarvo_known_project(IdProjet), zarvo_known_activity(IdActivite), IdTauxHoraire, "
+        "Facture");
     if (m_withTexts)
         sql += QStringLiteral(", Title, Notes");
     sql += QStringLiteral(" from Taches where Deleted=0");
@@ -601,17 +620,11 @@ bool CReportExtraction::ReadEntries(const QString &mainPath, CReadLines &lines, 
     else if (m_definition.Status != 0)
         sql += QStringLiteral(" and Facture<>0");
     sql += PeriodCondition(period);
-    // The lists name live ids: a deleted or vanished project or activity
-    // is -1 there too.
-    if (!m_definition.Projets.isEmpty())
-        sql += Formatter::sprintf(u" and zarvo_live_project(IdProjet) in %s", {m_definition.Projets});
-    if (!m_definition.Activites.isEmpty())
-        sql += Formatter::sprintf(u" and zarvo_live_activity(IdActivite) in %s", {m_definition.Activites});
+    sql += BuildReportFilter(m_definition);
     // In no order: the entries are put in order in memory (in the order
     // the file gives them mostly), which spares a search of each row by
     // its id, and a period finds its entries through the index of ends.
-    bool ok = registerLiveIds(db, "zarvo_live_project", "select Id from Projets where ifnull(Deleted, 0)=0")
-              && registerLiveIds(db, "zarvo_live_activity", "select Id from Activites where ifnull(Deleted, 0)=0");
+    bool ok = registerRecordIds(db, "main");
     if (ok) {
         Statement rows(db, sql);
         LocalDayCache days;
@@ -697,14 +710,13 @@ bool CReportExtraction::BuildGrouped(const QString &mainPath, CReportLineSink &s
 
 bool CReportExtraction::FeedCrossTable(SQLite::CmyDataBase &report, CReportLineSink &sink)
 {
-    const QString filter = BuildReportFilter(m_definition);
+    // rptTaches holds the lines the lists select, and nothing else.
     const QString expression = GetGroupColumnExpression(m_definition);
     const QString distinct =
         m_definition.Grp_Col == 4
-            ? Formatter::sprintf(u"select distinct IdActivite as Colonne, Activites.Nom as NomActivite from rptTaches "
-                                 u"left join Activites on rptTaches.IdActivite = Activites.Id %sorder by NomActivite asc",
-                                 {filter})
-            : Formatter::sprintf(u"select distinct %s from rptTaches %sorder by Colonne asc", {expression, filter});
+            ? QStringLiteral("select distinct IdActivite as Colonne, Activites.Nom as NomActivite from rptTaches "
+                             "left join Activites on rptTaches.IdActivite = Activites.Id order by NomActivite asc")
+            : Formatter::sprintf(u"select distinct %s from rptTaches order by Colonne asc", {expression});
     std::vector<CReportLineSink::tCrossTabColumn> columns{{CrossTabLabelKind, QString()}};
     QHash<QString, int> columnOfValue;
     {
@@ -729,7 +741,7 @@ bool CReportExtraction::FeedCrossTable(SQLite::CmyDataBase &report, CReportLineS
     sink.SetTotalRow(Platform::Texts::get(316), false);
 
     OrderedRows ordered(report.Handle(), QStringLiteral("Id, Debut, Fin, IdProjet, IdActivite, FinMinuit, ") + expression,
-                        filter, m_lastSingleRow);
+                        m_lastSingleRow);
     if (!ordered.IsValid())
         return false;
     bool first = true;

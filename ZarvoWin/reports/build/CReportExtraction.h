@@ -26,8 +26,10 @@ class CmyDataBase;
 // to midnight, so that the pieces add up to the entry and the days of a
 // clock change keep their 23 or 25 hours); a running entry's piece has no
 // end (Fin 0) only where it reaches the present: the days of a period that
-// has ended are whole. The entries of a deleted or vanished project or
-// activity have the id -1.
+// has ended are whole. The entries of a vanished project or activity (an
+// id no row has) have the id -1; those of a deleted one keep its id, under
+// which the report names and groups them. The project and activity lists
+// name live ids: there a deleted project or activity counts as none (-1).
 //
 // A grouped report (kinds 0 to 2) reads its lines into memory and hands
 // them on in start order once the file is free again. A cross table copies
@@ -44,9 +46,11 @@ public:
     // `progress` may be null (no step texts, never cancelled).
     CReportExtraction(const tReportDefinition &definition, ProgressDlgShared *progress);
 
-    // The where-clause of the report's project and activity lists over
-    // rptTaches ("where rptTaches.IdProjet in (1,2) and rptTaches.IdActivite
-    // in (3) "); empty for two empty lists.
+    // The condition of the report's project and activity lists over the
+    // user's entries, to follow other conditions (" and
+    // zarvo_live_project(IdProjet) in (1,2) and zarvo_live_activity(IdActivite)
+    // in (3)"); empty for two empty lists. A cross table's report database
+    // receives only the entries it selects.
     static QString BuildReportFilter(const tReportDefinition &definition);
     // The select expression of a cross table's column grouping, named
     // Colonne; empty for a grouping code outside 0 to 4.

@@ -357,8 +357,11 @@ CTreeItem *CReportModel::Group(CTreeItem *parent, int levelKind, int levelIndex,
         m_tree.DeleteItem(found);
     }
     // A project the selection does not name gets no row: its entries count
-    // in the rows above.
-    if (levelKind == 3 && !Definition().ContainsProject(keyId))
+    // in the rows above. The selection names live projects: a deleted one,
+    // whose entries it takes as without a project, has its row where the
+    // selection names none (-1).
+    if (levelKind == 3 && !Definition().ContainsProject(keyId)
+        && !(Snapshot().IsDeletedProject(keyId) && Definition().ContainsProject(-1)))
         return parent;
     // Projects and activities are named when their row is made.
     const QString title = levelKind == 3   ? Snapshot().ProjectName(keyId)

@@ -4,7 +4,10 @@
 #include "CConfiguration.h"
 #include "CProject.h"
 #include "CProjectStore.h"
+#include "DeletedName.h"
 #include "tReportEntry.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -19,7 +22,7 @@ void copyNode(const CProject &node, int parentIndex, tReportSnapshot &snapshot, 
             const tElement &e = child->Element();
             snapshot.Projects.insert(child->ProjectId(),
                                      {child->ProjectId(), node.IsRoot() ? -1 : node.ProjectId(), e.Nom, e.Title,
-                                      e.Commentaire, e.Type, order++});
+                                      e.Commentaire, e.Type, order++, false});
         }
         copyNode(*child, index, snapshot, order);
     }
@@ -38,9 +41,27 @@ tReportSnapshot tReportSnapshot::Take(const CProjectStore *store)
     int order = 0;
     copyNode(*store->GetRoot(), -1, snapshot, order);
     for (auto it = store->Activities().cbegin(); it != store->Activities().cend(); ++it)
-        snapshot.Activities.insert(it.key(), {it->Nom, it->Commentaire});
+        snapshot.Activities.insert(it.key(), {it->Nom, it->Commentaire, false});
     for (auto it = store->Rates().cbegin(); it != store->Rates().cend(); ++it)
-        snapshot.Rates.insert(it.key(), {it->Nom, it->Commentaire, it->Valeur});
+        snapshot.Rates.insert(it.key(), {it->Nom, it->Commentaire, it->Valeur, false});
+
+    // The deleted ones, named as every window names them.
+    using DeletedName::Kind;
+    using DeletedName::Marked;
+    std::vector<const tElement *> deleted;
+    for (const tElement &e : store->DeletedProjects())
+        deleted.push_back(&e);
+    std::sort(deleted.begin(), deleted.end(), [](const tElement *a, const tElement *b) {
+        return a->Nom != b->Nom ? a->Nom < b->Nom : a->Id < b->Id;
+    });
+    for (const tElement *e : deleted) {
+        snapshot.Projects.insert(e->Id, {e->Id, e->Parent, Marked(Kind::Project, e->Nom), Marked(Kind::Project, e->Title),
+                                         e->Commentaire, e->Type, order++, true});
+    }
+    for (auto it = store->DeletedActivities().cbegin(); it != store->DeletedActivities().cend(); ++it)
+        snapshot.Activities.insert(it.key(), {Marked(Kind::Activity, it->Nom), it->Commentaire, true});
+    for (auto it = store->DeletedRates().cbegin(); it != store->DeletedRates().cend(); ++it)
+        snapshot.Rates.insert(it.key(), {Marked(Kind::Rate, it->Nom), it->Commentaire, it->Valeur, true});
     return snapshot;
 }
 
@@ -48,6 +69,12 @@ const tReportSnapshot::tProject *tReportSnapshot::Project(int id) const
 {
     const auto it = Projects.constFind(id);
     return it == Projects.cend() ? nullptr : &*it;
+}
+
+bool tReportSnapshot::IsDeletedProject(int id) const
+{
+    const tProject *p = Project(id);
+    return p && p->Deleted;
 }
 
 QString tReportSnapshot::ProjectName(int id) const

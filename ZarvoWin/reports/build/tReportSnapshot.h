@@ -12,6 +12,12 @@ struct tReportEntry;
 // worker thread while the interface may reload the store, so it reads only
 // this copy. Ids the copy does not know read as unknown (empty names, rate
 // 0), never as a pointer into the live store.
+//
+// The deleted projects, activities and rates the store keeps are copied
+// too, flagged Deleted, with their names (and a project's title) already
+// marked as deleted (DeletedName): the entries booked to them are shown
+// and grouped under those names, and their rate keeps its value. They are
+// not part of the tree (Nodes) and no selection page offers them.
 struct tReportSnapshot
 {
     // One project (or, in `Nodes`, an activity below a project).
@@ -24,19 +30,23 @@ struct tReportSnapshot
         QString Commentaire;
         int Type = 0;
         // Position in the project tree's depth-first order: siblings
-        // compare as the tree orders them.
+        // compare as the tree orders them; the deleted projects after all
+        // the live ones, by name.
         int Order = 0;
+        bool Deleted = false;
     };
     struct tActivity
     {
         QString Nom;
         QString Commentaire;
+        bool Deleted = false;
     };
     struct tRate
     {
         QString Nom;
         QString Commentaire;
         float Valeur = 0.0f;
+        bool Deleted = false;
     };
     // A node of the project tree in depth-first order: the root (index 0,
     // project id -1), then each project followed by its activities and
@@ -60,6 +70,8 @@ struct tReportSnapshot
     static tReportSnapshot Take(const CProjectStore *store);
 
     const tProject *Project(int id) const;
+    // Whether the id is a deleted project the copy knows.
+    bool IsDeletedProject(int id) const;
     QString ProjectName(int id) const;
     QString ActivityName(int id) const;
     float RateValue(int id) const;

@@ -203,8 +203,11 @@ void CReportProject::FillActivities(const QString &list)
     QList<QTreeWidgetItem *> top;
     if (m_snapshot) {
         std::vector<std::pair<QString, int>> activities;
+        // A deleted activity is not offered: its entries count as without
+        // one here, as they always have.
         for (auto it = m_snapshot->Activities.cbegin(); it != m_snapshot->Activities.cend(); ++it)
-            activities.emplace_back(it.value().Nom, it.key());
+            if (!it.value().Deleted)
+                activities.emplace_back(it.value().Nom, it.key());
         QCollator collator;
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::sort(activities.begin(), activities.end(), [&collator](const auto &a, const auto &b) {
