@@ -94,11 +94,10 @@ TrayTexts::tToday TrayTexts::ComputeToday(const std::vector<tTacheFull> &today, 
     const qint64 midnight = Platform::LocalTime::dayStart(now);
     for (const tTacheFull &entry : today) {
         const qint64 start = std::max(entry.Debut, midnight);
-        qint64 length = 0;
-        if (!entry.IsRunning())
-            length = std::max<qint64>(entry.Fin - start, 0);
-        else if (now >= start)
-            length = now - start;
+        // Time worked only: a running entry up to now, and nothing after
+        // now of one planned for later.
+        const qint64 end = entry.IsRunning() ? now : std::min(entry.Fin, now);
+        const qint64 length = std::max<qint64>(end - start, 0);
         result.total += length;
         result.last = length;
     }

@@ -77,8 +77,9 @@ public:
     QString CurrencyText(double amount) const;
 
     // Today's totals from today's entries in list order: each counts from
-    // the later of its start and midnight (local) to its end, or to now
-    // while it runs (nothing while now is before its start). `todayText` is
+    // the later of its start and midnight (local) to its end, never past
+    // now: a running entry up to now, nothing of an entry planned for later
+    // (the time worked only). `todayText` is
     // the duration of them all; `lastTaskText` the duration of the last
     // entry while it runs, "..." when the list is empty or its last entry
     // has ended.

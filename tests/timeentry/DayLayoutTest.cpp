@@ -45,7 +45,8 @@ struct Case
     int trackCount;
     qint64 total;
     QDate day = Day;
-    qint64 now = at(18, 0);
+    // A week later by default: every finished entry is worked time.
+    qint64 now = at(18, 0, 0, Day.addDays(7));
     int hourHeight = 60;
 };
 
@@ -161,13 +162,18 @@ TEST(DayLayout, ClippingMinimumHeightAndTotals)
          1,
          1800 + 540,
          Day,
-         at(18, 0),
+         at(18, 0, 0, Day.addDays(1)),
          15},
+        // The total is the time worked: an entry planned for later counts
+        // from when it is under way, up to now.
+        {"planned for later today", {entry(at(9, 0), at(10, 0)), entry(at(16, 0), at(17, 0))},
+         {{540, 600, 0, 1}, {960, 1020, 0, 1}}, 1, 3600, Day, at(15, 30)},
+        {"in progress", {entry(at(15, 0), at(16, 0))}, {{900, 960, 0, 1}}, 1, 1800, Day, at(15, 30)},
         // The days the clocks change last 23 and 25 hours.
         {"the spring Sunday", {entry(at(22, 0, 0, QDate(2026, 3, 28)), at(2, 0, 0, QDate(2026, 3, 30)))},
-         {{0, 1439, 0, 1}}, 1, 23 * 3600 - 1, QDate(2026, 3, 29)},
+         {{0, 1439, 0, 1}}, 1, 23 * 3600 - 1, QDate(2026, 3, 29), at(12, 0, 0, QDate(2026, 11, 1))},
         {"the autumn Sunday", {entry(at(22, 0, 0, QDate(2026, 10, 24)), at(2, 0, 0, QDate(2026, 10, 26)))},
-         {{0, 1439, 0, 1}}, 1, 25 * 3600 - 1, QDate(2026, 10, 25)},
+         {{0, 1439, 0, 1}}, 1, 25 * 3600 - 1, QDate(2026, 10, 25), at(12, 0, 0, QDate(2026, 11, 1))},
     };
     for (const Case &c : cases)
         check(c);

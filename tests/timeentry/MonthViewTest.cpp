@@ -90,8 +90,14 @@ TEST(MonthLayout, ADayCountsOnlyThePartsOfEntriesInsideIt)
         {"running for two days, the middle day", {entryOf(at(day.addDays(-1), 20, 0), 0)}, day, 86400 - 1},
         {"running today from a later start", {entryOf(at(day.addDays(1), 11, 0), 0)}, day.addDays(1), 0},
         {"two entries", {entryOf(at(day, 8, 0), at(day, 9, 0)), entryOf(at(day, 10, 0), at(day, 10, 30))}, day, 5400},
-        {"the spring Sunday, 01:30 to 03:30", {entryOf(at(QDate(2026, 3, 29), 1, 30), at(QDate(2026, 3, 29), 3, 30))},
-         QDate(2026, 3, 29), 3600},
+        // The time worked: a meeting planned for later counts nothing
+        // before it is under way, one in progress up to now.
+        {"planned for later today", {entryOf(at(day.addDays(1), 11, 0), at(day.addDays(1), 12, 0))}, day.addDays(1),
+         0},
+        {"in progress", {entryOf(at(day.addDays(1), 9, 30), at(day.addDays(1), 10, 30))}, day.addDays(1), 1800},
+        // The last spring Sunday before now.
+        {"the spring Sunday, 01:30 to 03:30", {entryOf(at(QDate(2025, 3, 30), 1, 30), at(QDate(2025, 3, 30), 3, 30))},
+         QDate(2025, 3, 30), 3600},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

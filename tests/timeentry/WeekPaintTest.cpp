@@ -97,7 +97,9 @@ TEST_F(WeekPaintTest, AnEntryWithoutActivityKeepsItsStripeColourFromOneDrawingTo
 
 TEST_F(WeekPaintTest, TheTitleSumsTheShownDaysAndAnEmptyDayShowsNoTotal)
 {
-    // Tuesday 1:30; on the spring Sunday 01:30 to 03:30 lasts one hour.
+    // Tuesday 1:30; on the spring Sunday 01:30 to 03:30 lasts one hour. The
+    // week seen from the next one: all of it is worked time.
+    Platform::Clock::setFixedNow(at(Monday.addDays(7), 12, 0));
     saveEntry(at(Monday.addDays(1), 10, 0), at(Monday.addDays(1), 11, 30));
     saveEntry(at(Monday.addDays(6), 1, 30), at(Monday.addDays(6), 3, 30));
     const QString title = config.FormatDateRange(Monday, Monday.addDays(6)) + QStringLiteral(" (")

@@ -114,6 +114,10 @@ TEST_F(TrayTextsTest, TodaysTotals)
         {"the last one ended", {entry(at(9, 0), at(10, 0)), entry(at(11, 0), at(11, 30))}, "1:30", "..."},
         {"ended, then running", {entry(at(9, 0), at(10, 0)), entry(at(17, 15), 0)}, "1:45", "0:45"},
         {"running from a later time", {entry(at(9, 0), at(10, 0)), entry(at(19, 0), 0)}, "1:00", "0:00"},
+        // The time worked: a meeting planned for later counts nothing yet,
+        // one in progress up to now.
+        {"a meeting planned for later", {entry(at(9, 0), at(10, 0)), entry(at(19, 0), at(20, 0))}, "1:00", "..."},
+        {"a meeting in progress", {entry(at(9, 0), at(10, 0)), entry(at(17, 30), at(18, 30))}, "1:30", "..."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -60,7 +60,9 @@ qint64 MonthDayTotal(std::span<const tTacheParams> entries, const QDate &day, qi
     qint64 total = 0;
     for (const tTacheParams &e : entries) {
         const qint64 start = std::max(e.Debut, dayStart);
-        const qint64 end = std::min(e.Fin != 0 ? e.Fin : now, dayEnd);
+        // Time worked only: nothing after now, of a running entry or of
+        // one planned for later.
+        const qint64 end = std::min({e.Fin != 0 ? e.Fin : now, now, dayEnd});
         if (end > start)
             total += end - start;
     }

@@ -31,8 +31,9 @@ QRect MonthCellRect(int row, int column, int rows, const QSize &client);
 // to the month's last day where it does not exist there.
 QDate StepMonthKeepingDay(const QDate &date, int direction);
 
-// The recorded time shown on a day: the part of each entry inside the day
-// (a running entry up to `now`, nothing for one that has not begun).
+// The time worked shown on a day: the part of each entry inside the day
+// and before `now` (a running entry up to now, nothing of an entry planned
+// for later).
 qint64 MonthDayTotal(std::span<const tTacheParams> entries, const QDate &day, qint64 now);
 
 // The index of today's cell among the cells from `firstCell` (whole days

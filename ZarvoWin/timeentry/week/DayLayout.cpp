@@ -50,7 +50,9 @@ tDayLayout LayoutDay(std::span<tTacheParams> entries, const QDate &day, int hour
             visibleEnd = firstSecond;
             e.bottom = e.top + MinimumEntryHeight;
         }
-        result.total += std::max<qint64>(0, visibleEnd - visibleStart);
+        // The total is the time worked: nothing after now, also of an
+        // entry planned for later.
+        result.total += std::max<qint64>(0, std::min(visibleEnd, now) - visibleStart);
         e.flag = 0;
     }
 

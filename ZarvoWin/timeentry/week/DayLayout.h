@@ -9,7 +9,8 @@
 struct tDayLayout
 {
     int trackCount = 1; // at least 1
-    qint64 total = 0;   // seconds of the visible parts of the day's entries
+    qint64 total = 0;   // seconds worked: the visible parts of the day's
+                        // entries up to now
 };
 
 // Every box is at least this high, so that a short entry can be seen and
@@ -27,7 +28,7 @@ constexpr int MinimumEntryHeight = 24;
 //   share a track); each one then widens to the right over the free tracks
 //   up to the first track holding a box that overlaps or touches it;
 // - flag: 0.
-// Returns the track count and the recorded time visible on the day; an
-// entry that has not begun by `now` (a running entry starting later)
-// counts nothing.
+// Returns the track count and the time worked visible on the day: the
+// parts up to `now`, so that an entry planned for later counts nothing
+// until it is under way.
 tDayLayout LayoutDay(std::span<tTacheParams> entries, const QDate &day, int hourHeight, qint64 now);
