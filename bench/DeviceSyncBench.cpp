@@ -495,7 +495,7 @@ SyncFileStages::Setup runSetup(const Pair &p = pair())
     // change counter is the pair's.
     quint32 deviceCounter = 0;
     if (CDatabaseFile::ReadChangeCounter(p.device, deviceCounter))
-        setup.deviceCounter = deviceCounter;
+        setup.deviceMark = CDatabaseFile::ChangeMark{deviceCounter, QByteArray()};
     // As the dialog runs it: the merged copy kept for the user before the
     // device is written.
     setup.userId = 1;

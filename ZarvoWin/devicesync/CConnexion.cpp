@@ -341,7 +341,7 @@ void CConnexion::RefreshState()
     m_localShown = m_localHasSize = m_deviceShown = m_deviceCopyOk = m_deviceVersionRead = false;
     m_localVersion = m_deviceVersion = -1;
     m_copyFresh = false;
-    m_copyDeviceCounter.reset();
+    m_copyDeviceMark.reset();
     m_exchange.SetAssociatedUser(-1, QString(), QString());
     const bool located = LookForDevice();
     const bool ready = m_exchange.IsReady();
@@ -443,8 +443,8 @@ void CConnexion::RefreshDeviceInfo()
     const QString copy = WorkingCopy();
     // A copy stopped halfway (its journal beside it) would hold this one up.
     DeviceExchange::RemoveWorkingCopy(copy);
-    std::optional<quint32> deviceCounter;
-    if (copy.isEmpty() || !m_exchange.CopyDatabaseFromDevice(copy, &deviceCounter)) {
+    std::optional<CDatabaseFile::ChangeMark> deviceMark;
+    if (copy.isEmpty() || !m_exchange.CopyDatabaseFromDevice(copy, &deviceMark)) {
         // No stale copy is ever analysed: a failed copy leaves none.
         if (!copy.isEmpty())
             QFile::remove(copy);
@@ -459,12 +459,12 @@ void CConnexion::RefreshDeviceInfo()
     // The analysis may compare this copy while nothing writes it.
     if (!m_reviewPending) {
         m_copyFresh = CDatabaseFile::ReadChangeCounter(copy, m_copyCounter);
-        m_copyDeviceCounter = deviceCounter;
+        m_copyDeviceMark = deviceMark;
     }
     m_device = SyncAnalysis::ReadStamps(copy, file.size(), &m_deviceVersion);
     // A pending review is warned of any commit to the device, also one in
     // the second its stamps already hold.
-    m_device.counter = deviceCounter;
+    m_device.mark = deviceMark;
     m_devicePane->SetLine(0, m_device.sync.isEmpty()
                                  ? CreatedText(file)
                                  : Platform::Texts::get(209) + DateOf(m_device.sync));
@@ -664,7 +664,7 @@ void CConnexion::OnSynchronise()
     input.userId = m_exchange.GetLocalUserId();
     input.copyAtHand = m_copyFresh;
     input.copyCounter = m_copyCounter;
-    input.copyDeviceCounter = m_copyDeviceCounter;
+    input.copyDeviceMark = m_copyDeviceMark;
     if (const CConfiguration *config = CAppData::Configuration())
         input.formats = *config;
     input.minimumMs = g_minimumAnalysisMs;
@@ -748,8 +748,12 @@ void CConnexion::AnalysisEnded(SyncAnalysis::Result result)
         RefreshState();
         break;
     case SyncAnalysis::Outcome::Cancelled:
+        Warn(372);
+        RefreshState();
+        break;
     case SyncAnalysis::Outcome::Failed:
-        Warn(result.outcome == SyncAnalysis::Outcome::Cancelled ? 372 : 219);
+        RichMessageBox(MessageBoxType::Ok | MessageBoxType::IconExclamation, this, SyncAnalysis::FailedMessage(result),
+                       Platform::Texts::get(173));
         RefreshState();
         break;
     }
@@ -764,7 +768,7 @@ void CConnexion::RunSynchronisation(const SyncReviewList *list)
     setup.list = list;
     setup.exchange = m_exchange;
     setup.localCounter = m_snapshot.local.counter;
-    setup.deviceCounter = m_snapshot.device.counter;
+    setup.deviceMark = m_snapshot.device.mark;
     setup.userId = m_exchange.GetLocalUserId();
     setup.sharedFolder = m_hooks.sharedFolder ? m_hooks.sharedFolder() : QString();
     setup.userName = m_exchange.GetUserFolder();

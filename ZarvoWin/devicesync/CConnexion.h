@@ -169,8 +169,8 @@ private:
     // analysed.
     quint32 m_copyCounter = 0;
     bool m_copyFresh = false;
-    // The device file's change counter read with that copy's pages.
-    std::optional<quint32> m_copyDeviceCounter;
+    // The device file's change mark read with that copy's pages.
+    std::optional<CDatabaseFile::ChangeMark> m_copyDeviceMark;
 
     bool m_reviewPending = false;
     bool m_analysing = false;

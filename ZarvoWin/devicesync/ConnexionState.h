@@ -1,4 +1,6 @@
 #pragma once
+#include "CDatabaseFile.h"
+
 #include <QString>
 
 #include <optional>
@@ -17,12 +19,14 @@ public:
         QString change;
         qint64 size = -1;
         bool read = false; // the stamps could be read at all
-        // The database's change counter, which every commit moves on (the
-        // stamps are whole seconds: two commits in one second leave them
-        // as they were): for the device, its file's counter read with the
-        // pages of the copy its stamps come from. Unset when it cannot be
-        // read.
+        // The local database's change counter, which every commit moves on
+        // (the stamps are whole seconds: two commits in one second leave
+        // them as they were). Unset when it cannot be read.
         std::optional<quint32> counter;
+        // The device's: its file's change mark read with the pages of the
+        // copy its stamps come from (its counter, or a digest of its rows
+        // where it keeps a write-ahead log). Unset when it cannot be read.
+        std::optional<CDatabaseFile::ChangeMark> mark;
         bool operator==(const Stamps &other) const = default;
     };
 

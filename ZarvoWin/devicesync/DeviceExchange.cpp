@@ -36,12 +36,15 @@ QString withBackslash(QString path)
     return path;
 }
 
-// A journal beside a database tells of a write that did not end: the file
-// is not in a state to be copied until its own program has rolled it back.
-bool journalBeside(const QString &database)
+// A journal beside a database that keeps it from being read as it is: that
+// of a write that did not end, which only its own program may roll back, or
+// a log beside a file that keeps none. A write under way leaves a journal
+// too, which readers read past: the last commit is read.
+QString leftoverBeside(const QString &database)
 {
-    return QFileInfo::exists(database + QStringLiteral("-journal"))
-           || QFileInfo::exists(database + QStringLiteral("-wal"));
+    QString leftover;
+    CDatabaseFile::LookBeside(database, &leftover);
+    return leftover;
 }
 
 // Removes the working file of a whole copy, whatever the copy came to.
@@ -270,25 +273,32 @@ bool DeviceExchange::FindAssociatedUser(const CUsers &users)
 // Copies
 // ---------------------------------------------------------------------
 
-bool DeviceExchange::CopyDatabaseFromDevice(const QString &localPath, std::optional<quint32> *deviceCounter) const
+bool DeviceExchange::CopyDatabaseFromDevice(const QString &localPath,
+                                            std::optional<CDatabaseFile::ChangeMark> *deviceMark) const
 {
-    if (deviceCounter)
-        deviceCounter->reset();
+    if (deviceMark)
+        deviceMark->reset();
     const QString device = DeviceDatabaseFile();
-    if (device.isEmpty() || localPath.isEmpty() || !QFileInfo(device).isFile() || journalBeside(device))
+    if (device.isEmpty() || localPath.isEmpty() || !QFileInfo(device).isFile() || !leftoverBeside(device).isEmpty())
         return false;
     // Not a database of this program, or of a version it cannot read: no
     // copy, and whatever the local file held stays.
     if (!CDatabaseFile::CheckReplacement(device, CDatabaseFile::Depth::Quick).ok())
         return false;
     return CDatabaseFile::CopyLive(device, localPath, CDatabaseFile::Target::Replace, CDatabaseFile::Flush::Each,
-                                   deviceCounter);
+                                   deviceMark);
+}
+
+QString DeviceExchange::LeftoverBesideDatabase() const
+{
+    const QString device = DeviceDatabaseFile();
+    return device.isEmpty() ? QString() : leftoverBeside(device);
 }
 
 int DeviceExchange::RefusedVersion() const
 {
     const QString device = DeviceDatabaseFile();
-    if (device.isEmpty() || !QFileInfo(device).isFile() || journalBeside(device))
+    if (device.isEmpty() || !QFileInfo(device).isFile() || !leftoverBeside(device).isEmpty())
         return -1;
     const CDatabaseFile::CheckResult check = CDatabaseFile::CheckReplacement(device, CDatabaseFile::Depth::Quick);
     return check.status == CDatabaseFile::Status::UnknownVersion ? check.version : -1;
@@ -296,35 +306,71 @@ int DeviceExchange::RefusedVersion() const
 
 bool DeviceExchange::CopyDatabaseToDevice(const QString &localPath) const
 {
-    return WriteToDevice(localPath, false);
+    return WriteToDevice(localPath, false, nullptr, nullptr) == CDatabaseFile::ReplaceResult::Replaced;
 }
 
-CDatabaseFile::LockResult DeviceExchange::HoldDatabase(quint32 counter, CDatabaseFile::WriteLock &lock) const
+CDatabaseFile::ReplaceResult DeviceExchange::WriteDatabaseOver(const QString &localPath,
+                                                               const CDatabaseFile::ChangeMark &mark,
+                                                               CDatabaseFile::WriteLock &held) const
+{
+    const CDatabaseFile::ReplaceResult written = WriteToDevice(localPath, false, &mark, &held);
+    held.Release();
+    return written;
+}
+
+CDatabaseFile::LockResult DeviceExchange::HoldDatabase(const CDatabaseFile::ChangeMark &mark,
+                                                       CDatabaseFile::WriteLock &lock) const
 {
     const QString device = DeviceDatabaseFile();
-    if (device.isEmpty() || journalBeside(device)) {
+    if (device.isEmpty() || !leftoverBeside(device).isEmpty()) {
         lock.Release();
         return device.isEmpty() ? CDatabaseFile::LockResult::Failed : CDatabaseFile::LockResult::ChangedMeanwhile;
     }
-    return CDatabaseFile::LockIfUnchanged(device, counter, lock);
+    return CDatabaseFile::LockIfUnchanged(device, mark, lock);
 }
 
-bool DeviceExchange::WriteToDevice(const QString &localPath, bool checked) const
+CDatabaseFile::ReplaceResult DeviceExchange::WriteToDevice(const QString &localPath, bool checked,
+                                                           const CDatabaseFile::ChangeMark *over,
+                                                           CDatabaseFile::WriteLock *held) const
 {
+    using Result = CDatabaseFile::ReplaceResult;
     if (m_base.isEmpty() || localPath.isEmpty())
-        return false;
+        return Result::Failed;
     const DeviceFolder side = Side();
     // The marker first: the device program learns that its database is
     // being written. One that cannot be created is skipped.
     if (side.writeFile(SidePath(MarkerBelowBase), "Sync") == DeviceFolder::WriteResult::Failed)
-        return false;
+        return Result::Failed;
     const QString target = DeviceDatabaseFile();
-    if (target.isEmpty() || !QFileInfo(target).isFile() || !QFileInfo(localPath).isFile())
-        return false;
+    bool logged = false;
+    if (target.isEmpty() || !QFileInfo(target).isFile() || !QFileInfo(localPath).isFile()
+        || !CDatabaseFile::ReadKeepsLog(target, logged))
+        return Result::Failed;
+    // A file that took up or gave up its log since it was marked is
+    // another file now.
+    if (over && over->KeepsLog() != logged)
+        return Result::ChangedMeanwhile;
     if (!checked) {
         const CDatabaseFile::CheckResult check = CDatabaseFile::CheckReplacement(localPath);
         if (!check.ok() || check.version != CBdD::CurrentVersion)
-            return false;
+            return Result::Failed;
+    }
+    if (logged) {
+        // A journal left beside it would be rolled back into it by the
+        // write's connection.
+        if (!leftoverBeside(target).isEmpty())
+            return Result::Failed;
+        // Its own program may have it open, reading and writing through the
+        // log beside it: replaced under it, the file would be read with a
+        // log of another. It is written into instead, in one transaction,
+        // which that program reads as any other commit. The lock held is
+        // let go for the write's own, under which the mark is looked at
+        // again.
+        if (held)
+            held->Release();
+        if (over)
+            return CDatabaseFile::ReplaceLiveIfUnchanged(localPath, target, *over);
+        return CDatabaseFile::ReplaceLive(localPath, target) ? Result::Replaced : Result::Failed;
     }
     // The folder is held open while the copy runs: should the device go
     // meanwhile, the part file is still found and removed where it went.
@@ -338,7 +384,7 @@ bool DeviceExchange::WriteToDevice(const QString &localPath, bool checked) const
     }
     if (folder >= 0)
         ::close(folder);
-    return copied;
+    return copied ? Result::Replaced : Result::Failed;
 }
 
 int DeviceExchange::TextId(WholeCopyResult result)
@@ -376,7 +422,7 @@ DeviceExchange::WholeCopyResult DeviceExchange::CopyWholeDatabase(int direction,
         ok = check.ok() && check.version == CBdD::CurrentVersion;
     }
     // The device first: should that fail, the local database is untouched.
-    ok = ok && WriteToDevice(copy, true);
+    ok = ok && WriteToDevice(copy, true, nullptr, nullptr) == CDatabaseFile::ReplaceResult::Replaced;
     if (ok) {
         if (QFileInfo(m_userDatabase).isFile())
             ok = CDatabaseFile::ReplaceLive(copy, m_userDatabase);

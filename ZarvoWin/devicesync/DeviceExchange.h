@@ -117,11 +117,21 @@ public:
     // that passed the check of a device's database (a file of this program,
     // of a version it reads). False, leaving the local file as it was, when
     // the device database is missing, is not such a file or has a journal
-    // beside it (the device program did not finish a write).
-    // `deviceCounter` (may be null) receives the device database's change
-    // counter read with the pages copied: what tells the device's file as
-    // the copy holds it (unset when it cannot be read).
-    bool CopyDatabaseFromDevice(const QString &localPath, std::optional<quint32> *deviceCounter = nullptr) const;
+    // beside it (the device program is writing it, or did not finish a
+    // write: LeftoverBesideDatabase). The copy keeps a rollback journal,
+    // also that of a database that keeps a write-ahead log.
+    // `deviceMark` (may be null) receives the device database's change
+    // mark read with the pages copied: what tells the device's file as the
+    // copy holds it (unset when it cannot be read).
+    bool CopyDatabaseFromDevice(const QString &localPath,
+                                std::optional<CDatabaseFile::ChangeMark> *deviceMark = nullptr) const;
+    // The journal beside the device database that keeps it from being read
+    // as it is (its rollback journal, or a log beside a file that keeps
+    // none); empty when there is none. The log of a database that keeps a
+    // write-ahead log is part of it, never such a journal.
+    QString LeftoverBesideDatabase() const;
+    // Text 26601: a journal beside the device database, named.
+    static constexpr int LeftoverBesideText = 26601;
     // The schema version of a device database whose copy is refused for
     // its version (a file of a later program), read from the device file
     // itself without writing it; -1 for one refused for anything else, or
@@ -131,14 +141,28 @@ public:
     // "Db\Sync.txt" ("Sync"; one that cannot be created is skipped, one
     // whose writing fails ends the copy), then the database, which must
     // already exist on the device. The local file must pass the full check
-    // of a replacement. False leaves the device database as it was.
+    // of a replacement. False leaves the device database as it was. A
+    // device database that keeps a write-ahead log is written into, in one
+    // transaction, rather than replaced: its own program may have it open.
     bool CopyDatabaseToDevice(const QString &localPath) const;
     // Before a write that replaces what was compared: the device database
     // held (no other connection commits to it until `lock` is released)
-    // while its change counter is still `counter`, the one read with the
-    // copy compared. Anything else (ChangedMeanwhile also when another
-    // connection is writing it now) leaves `lock` free.
-    CDatabaseFile::LockResult HoldDatabase(quint32 counter, CDatabaseFile::WriteLock &lock) const;
+    // while its change mark is still `mark`, the one read with the copy
+    // compared. Anything else (ChangedMeanwhile also when another
+    // connection is writing it now, or a journal lies beside it) leaves
+    // `lock` free.
+    CDatabaseFile::LockResult HoldDatabase(const CDatabaseFile::ChangeMark &mark, CDatabaseFile::WriteLock &lock) const;
+    // The run's write: a local database as the device database (as
+    // CopyDatabaseToDevice writes it), only over the state `mark` tells,
+    // which `held` (HoldDatabase) has kept since it was found. A file that
+    // keeps a rollback journal is replaced under that lock. One that keeps
+    // a write-ahead log, which its own program may have open, is written
+    // into in one transaction: the lock is let go for the write's own,
+    // under which the mark is read again (ChangedMeanwhile, nothing written,
+    // when a commit came between; InUse when another connection kept
+    // writing it past every wait). `held` is free afterwards.
+    CDatabaseFile::ReplaceResult WriteDatabaseOver(const QString &localPath, const CDatabaseFile::ChangeMark &mark,
+                                                   CDatabaseFile::WriteLock &held) const;
 
     enum class WholeCopyResult { Copied, Failed };
     // Texts 243 "Copie ... terminée avec succès." and 244 "Erreur ...".
@@ -201,7 +225,11 @@ private:
     // Applies a "Zarvo.ini" in the candidate base.
     QString MovedByIni(const Platform::DeviceFolder &device, const QString &candidate) const;
     bool CanReachDeviceSide() const;
-    bool WriteToDevice(const QString &localPath, bool checked) const;
+    // The write of CopyDatabaseToDevice, for WriteDatabaseOver only over
+    // `over` (may be null) with the lock `held` (may be null).
+    CDatabaseFile::ReplaceResult WriteToDevice(const QString &localPath, bool checked,
+                                               const CDatabaseFile::ChangeMark *over,
+                                               CDatabaseFile::WriteLock *held) const;
 
     QString m_deviceRoot;
     Transport m_transport = Transport::Device;

@@ -129,6 +129,16 @@ QString SyncAnalysis::NotFinishedMessage(const Result &result)
     return Platform::Formatter::sprintf(Platform::Texts::get(NotFinishedText), {why});
 }
 
+QString SyncAnalysis::FailedMessage(const Result &result)
+{
+    QString message = Platform::Texts::get(219);
+    if (result.failedWhy != 0)
+        message += QStringLiteral("\n\n")
+                   + Platform::Formatter::sprintf(Platform::Texts::get(result.failedWhy),
+                                                  {QDir::toNativeSeparators(result.failedFile)});
+    return message;
+}
+
 void SyncAnalysis::Told(const Result &result)
 {
     switch (result.afterTelling) {
@@ -159,23 +169,37 @@ SyncAnalysis::Result SyncAnalysis::Run(const Input &in, ProgressDlgShared *job)
     // A copy from an earlier device, or one written since it was made,
     // would be compared in place of what the device holds now.
     const QString deviceFile = in.exchange.DeviceDatabaseFile();
-    const bool keep = in.copyAtHand && !QFileInfo::exists(in.copyPath + QStringLiteral("-journal"))
+    const bool keep = in.copyAtHand && in.copyDeviceMark && !QFileInfo::exists(in.copyPath + QStringLiteral("-journal"))
                       && CopyUnchanged(in.copyPath, in.copyCounter);
-    std::optional<quint32> deviceCounter = in.copyDeviceCounter;
+    std::optional<CDatabaseFile::ChangeMark> deviceMark = in.copyDeviceMark;
     if (!keep) {
         result.copied = true;
         // A copy stopped halfway (its journal beside it) holds up no copy.
         DeviceExchange::RemoveWorkingCopy(in.copyPath);
-        if (!in.exchange.CopyDatabaseFromDevice(in.copyPath, &deviceCounter)) {
+        if (!in.exchange.CopyDatabaseFromDevice(in.copyPath, &deviceMark)) {
             QFile::remove(in.copyPath);
+            // A journal beside the device's database is named: only its
+            // own program can end the write it tells of.
+            result.failedFile = in.exchange.LeftoverBesideDatabase();
+            if (!result.failedFile.isEmpty())
+                result.failedWhy = DeviceExchange::LeftoverBesideText;
             return end(Outcome::Failed);
         }
     }
+    // Without its state, nothing would tell an entry saved on the device
+    // after the comparison: the run could not write it safely, and the
+    // user learns why before any review.
+    if (!deviceMark) {
+        DeviceExchange::RemoveWorkingCopy(in.copyPath);
+        result.failedWhy = DeviceStateUnreadableText;
+        result.failedFile = deviceFile;
+        return end(Outcome::Failed);
+    }
     // Read as a refresh of the dialog reads them, so that the review is
-    // warned of any change after this point; with the device file's
-    // counter, which the run writes the device over alone.
+    // warned of any change after this point; with the device file's mark,
+    // which the run writes the device over alone.
     result.device = ReadStamps(in.copyPath, QFileInfo(deviceFile).size());
-    result.device.counter = deviceCounter;
+    result.device.mark = deviceMark;
     if (cancelled())
         return end(Outcome::Cancelled);
 

@@ -42,8 +42,8 @@ public:
         // connected now: kept only while its change counter is this one.
         bool copyAtHand = false;
         quint32 copyCounter = 0;
-        // The device database's change counter read with that copy's pages.
-        std::optional<quint32> copyDeviceCounter;
+        // The device database's change mark read with that copy's pages.
+        std::optional<CDatabaseFile::ChangeMark> copyDeviceMark;
         CConfiguration formats;
         int minimumMs = 1000;
     };
@@ -63,7 +63,7 @@ public:
         int count = 0;
         // What both sides held when they were compared (the device's as
         // its copy holds them, with the device file's size and the device
-        // file's change counter read with the copy's pages: the device is
+        // file's change mark read with the copy's pages: the device is
         // written only over that state).
         ConnexionState::Stamps device;
         ConnexionState::Stamps local;
@@ -83,7 +83,20 @@ public:
         int recordUser = -1;
         int recordSlot = 0;
         QString localPath;
+        // Failed: what the analysis found that keeps the device from being
+        // synchronised (one of the texts below, 0 when nothing more than
+        // the failure is known), and the file the text names.
+        int failedWhy = 0;
+        QString failedFile;
     };
+
+    // Why an analysis failed, where more is known than text 219 says.
+    enum FailedText {
+        DeviceStateUnreadableText = 26602, // the device database's state was not read with its copy
+        // DeviceExchange::LeftoverBesideText: a journal beside the device database
+    };
+    // Text 219 and, where the result names one, its cause.
+    static QString FailedMessage(const Result &result);
 
     // Why a stopped run is compared afresh rather than finished.
     enum NotFinishedText {

@@ -21,10 +21,11 @@
 
 namespace {
 
-// The text that tells the local database was in use, naming it.
-QString inUse(int text, const QString &localPath)
+// A text naming a file: the local database in use, the device's database
+// or what lies beside it.
+QString naming(int text, const QString &path)
 {
-    return Platform::Formatter::sprintf(Platform::Texts::get(text), {QDir::toNativeSeparators(localPath)});
+    return Platform::Formatter::sprintf(Platform::Texts::get(text), {QDir::toNativeSeparators(path)});
 }
 
 } // namespace
@@ -249,7 +250,7 @@ SyncRun::Stages SyncFileStages::Make(Setup setup)
                 QFile::remove(kept);
                 return Kept::LocalChanged;
             case CDatabaseFile::WriteResult::InUse:
-                why = inUse(InUseNothingWrittenText, shared->localPath);
+                why = naming(InUseNothingWrittenText, shared->localPath);
                 QFile::remove(kept);
                 return Kept::No;
             case CDatabaseFile::WriteResult::Failed:
@@ -265,13 +266,28 @@ SyncRun::Stages SyncFileStages::Make(Setup setup)
     };
     // The device's database from the look before the record is kept to
     // its write: its own program commits nothing meanwhile (its write waits,
-    // or fails once the file was replaced), so nothing it saves is lost.
+    // or fails once the file was replaced), so nothing it saves is lost. A
+    // file that keeps a write-ahead log is written into under the write's
+    // own lock, taken as this one is let go, its state looked at again
+    // there: a save that came between is never written over either.
     const auto deviceLock = std::make_shared<CDatabaseFile::WriteLock>();
-    stages.holdDevice = [shared, deviceLock] {
+    stages.holdDevice = [shared, deviceLock](QString &why) {
         using Held = SyncRun::Held;
-        if (!shared->deviceCounter)
+        const QString device = shared->exchange.DeviceDatabaseFile();
+        // Without the state the analysis compared, nothing tells an entry
+        // saved on the device since.
+        if (!shared->deviceMark) {
+            why = naming(DeviceStateUnknownText, device);
             return Held::No;
-        switch (shared->exchange.HoldDatabase(*shared->deviceCounter, *deviceLock)) {
+        }
+        // A write of the device's program under way or left unfinished:
+        // nothing more is known of the file until that program ends it.
+        const QString leftover = shared->exchange.LeftoverBesideDatabase();
+        if (!leftover.isEmpty()) {
+            why = naming(DeviceExchange::LeftoverBesideText, leftover);
+            return Held::No;
+        }
+        switch (shared->exchange.HoldDatabase(*shared->deviceMark, *deviceLock)) {
         case CDatabaseFile::LockResult::Held:
             return Held::Yes;
         case CDatabaseFile::LockResult::ChangedMeanwhile:
@@ -279,18 +295,31 @@ SyncRun::Stages SyncFileStages::Make(Setup setup)
         case CDatabaseFile::LockResult::Failed:
             break;
         }
+        why = naming(DeviceNotOpenedText, device);
         return Held::No;
     };
     stages.writeDevice = [shared, source, deviceLock] {
-        const bool written = shared->exchange.CopyDatabaseToDevice(*source);
-        deviceLock->Release();
-        return written;
+        using Written = SyncRun::Written;
+        if (!shared->deviceMark)
+            return Written::No;
+        switch (shared->exchange.WriteDatabaseOver(*source, *shared->deviceMark, *deviceLock)) {
+        case CDatabaseFile::ReplaceResult::Replaced:
+            return Written::Yes;
+        case CDatabaseFile::ReplaceResult::ChangedMeanwhile:
+        case CDatabaseFile::ReplaceResult::InUse:
+            // Another connection committed, or kept writing past every
+            // wait, before the write took its own lock.
+            return Written::DeviceChanged;
+        case CDatabaseFile::ReplaceResult::Failed:
+            break;
+        }
+        return Written::No;
     };
     stages.replaceLocal = [shared, counter, source](QString &why) {
         const CDatabaseFile::ReplaceResult replaced =
             CDatabaseFile::ReplaceLiveIfUnchanged(*source, shared->localPath, *counter);
         if (replaced == CDatabaseFile::ReplaceResult::InUse)
-            why = inUse(InUseDeviceWrittenText, shared->localPath);
+            why = naming(InUseDeviceWrittenText, shared->localPath);
         return replaced;
     };
     stages.dropPending = [shared, slot] {

@@ -43,10 +43,10 @@ public:
         // compared its rows in: the local database is written only over
         // that state (unset: it could not be read, and nothing is).
         std::optional<quint32> localCounter;
-        // The device database's change counter read with the pages of the
+        // The device database's change mark read with the pages of the
         // copy the analysis compared: the device is written only over that
         // state (unset: it could not be read, and nothing is).
-        std::optional<quint32> deviceCounter;
+        std::optional<CDatabaseFile::ChangeMark> deviceMark;
         // The associated user: the record of a run stopped between its two
         // writes is kept under this id (-1: none kept).
         int userId = -1;
@@ -61,10 +61,14 @@ public:
     static SyncRun::Stages Make(Setup setup);
 
     // What a run that found the local database in use past every wait
-    // tells, naming it.
+    // tells, naming it; and what one that could not hold the device's
+    // database tells, naming it (a journal beside it: DeviceExchange::
+    // LeftoverBesideText).
     enum TextId {
         InUseNothingWrittenText = 26420, // read as it was marked for the run's record: nothing written
         InUseDeviceWrittenText = 26421,  // kept as it was replaced: the device holds the merge already
+        DeviceStateUnknownText = 26600,  // the state the analysis compared is not known: nothing written
+        DeviceNotOpenedText = 26603,     // it cannot be opened to be written: nothing written
     };
 
     // Resolves, in the copy, the overlaps of every time entry the review

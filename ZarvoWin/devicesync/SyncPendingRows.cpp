@@ -3,16 +3,15 @@
 #include "CBdD.h"
 #include "CDatabaseFile.h"
 #include "CmyDataBase.h"
+#include "DatabaseDigest.h"
 #include "Formatter.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <sqlite3.h>
 
-#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -50,140 +49,6 @@ public:
 private:
     sqlite3_stmt *m_stmt = nullptr;
 };
-
-QByteArray quotedName(const QByteArray &name)
-{
-    QByteArray quoted = name;
-    quoted.replace('"', "\"\"");
-    return '"' + quoted + '"';
-}
-
-// The values of a table's rows, gathered into a buffer that goes to the
-// hash in large pieces. Each value is its type and its bytes, a text or a
-// blob with its length first, so that different rows never give the same
-// bytes; whole numbers take only the bytes they need.
-class RowWriter
-{
-public:
-    explicit RowWriter(QCryptographicHash &hash)
-        : m_hash(hash)
-    {
-    }
-    ~RowWriter() { Flush(); }
-    RowWriter(const RowWriter &) = delete;
-    RowWriter &operator=(const RowWriter &) = delete;
-
-    void Type(int type)
-    {
-        Room(1);
-        m_buffer[m_used++] = char(type);
-    }
-    // A whole number in as few bytes as it needs: seven bits a byte, the
-    // sign folded into the lowest bit, the top bit set on all but the last.
-    void Number(qint64 value)
-    {
-        Room(10);
-        quint64 folded = (quint64(value) << 1) ^ quint64(value >> 63);
-        while (folded >= 0x80) {
-            m_buffer[m_used++] = char(folded | 0x80);
-            folded >>= 7;
-        }
-        m_buffer[m_used++] = char(folded);
-    }
-    void Real(double value) { Append(&value, sizeof value); }
-    void Bytes(const void *data, int bytes)
-    {
-        Number(bytes);
-        if (bytes > 0)
-            Append(data, size_t(bytes));
-    }
-
-private:
-    void Room(size_t bytes)
-    {
-        if (m_used + bytes > sizeof m_buffer)
-            Flush();
-    }
-    void Append(const void *data, size_t bytes)
-    {
-        Room(bytes);
-        if (bytes > sizeof m_buffer) {
-            m_hash.addData(QByteArrayView(static_cast<const char *>(data), qsizetype(bytes)));
-            return;
-        }
-        std::memcpy(m_buffer + m_used, data, bytes);
-        m_used += bytes;
-    }
-    void Flush()
-    {
-        if (m_used > 0)
-            m_hash.addData(QByteArrayView(m_buffer, qsizetype(m_used)));
-        m_used = 0;
-    }
-
-    QCryptographicHash &m_hash;
-    char m_buffer[16 * 1024];
-    size_t m_used = 0;
-};
-
-// The values of the current row of `row` from column `from` on, each with
-// its type.
-void writeValues(RowWriter &out, sqlite3_stmt *row, int from)
-{
-    const int columns = sqlite3_column_count(row);
-    for (int c = from; c < columns; ++c) {
-        // The value itself: each of its reads then goes to it directly.
-        sqlite3_value *value = sqlite3_column_value(row, c);
-        const int type = sqlite3_value_type(value);
-        out.Type(type);
-        switch (type) {
-        case SQLITE_INTEGER:
-            out.Number(sqlite3_value_int64(value));
-            break;
-        case SQLITE_FLOAT:
-            out.Real(sqlite3_value_double(value));
-            break;
-        case SQLITE_TEXT:
-        case SQLITE_BLOB: {
-            const void *data = type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_value_text(value))
-                                                   : sqlite3_value_blob(value);
-            out.Bytes(data, sqlite3_value_bytes(value));
-            break;
-        }
-        default:
-            break;
-        }
-    }
-}
-
-// Every row of a table into the hash, each value with its type.
-bool hashTable(sqlite3 *db, const QByteArray &table, QCryptographicHash &hash)
-{
-    Statement rows(db, "select * from " + quotedName(table) + " order by rowid");
-    if (!rows)
-        return false;
-    RowWriter out(hash);
-    out.Bytes(table.constData(), int(table.size()));
-    out.Number(sqlite3_column_count(rows.get()));
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW)
-        writeValues(out, rows.get(), 0);
-    return rc == SQLITE_DONE;
-}
-
-// The stamp a record keeps of a row: a digest of its values (from column
-// `from` on), which any write that changes the row changes, whatever the
-// clock said when it was made.
-QByteArray rowStamp(sqlite3_stmt *row, int from)
-{
-    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
-    {
-        RowWriter out(hash);
-        out.Number(sqlite3_column_count(row) - from);
-        writeValues(out, row, from);
-    }
-    return hash.result().left(8);
-}
 
 std::mutex &hookMutex()
 {
@@ -231,25 +96,9 @@ QByteArray SyncPendingRows::Digest(const QString &databasePath)
     sqlite3_busy_timeout(db.get(), SQLite::CmyDataBase::BusyTimeoutMs());
     if (sqlite3_exec(db.get(), "begin", nullptr, nullptr, nullptr) != SQLITE_OK)
         return QByteArray();
-    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
-    bool ok = true;
-    {
-        Statement tables(db.get(), "select name from sqlite_master where type='table' and name not like 'sqlite!_%' "
-                                   "escape '!' order by name");
-        ok = bool(tables);
-        QList<QByteArray> names;
-        int step = SQLITE_ROW;
-        while (ok && (step = sqlite3_step(tables.get())) == SQLITE_ROW)
-            names << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(tables.get(), 0)));
-        ok = ok && step == SQLITE_DONE && !names.isEmpty();
-        for (const QByteArray &name : std::as_const(names)) {
-            if (!ok)
-                break;
-            ok = hashTable(db.get(), name, hash);
-        }
-    }
+    const QByteArray digest = DatabaseDigest::Rows(db.get());
     sqlite3_exec(db.get(), "commit", nullptr, nullptr, nullptr);
-    return ok ? hash.result() : QByteArray();
+    return digest;
 }
 
 bool SyncPendingRows::Describe(const QString &localPath, const QString &mergedPath, Record &record,
@@ -309,7 +158,7 @@ bool SyncPendingRows::Describe(const QString &localPath, const QString &mergedPa
         while (ok && (step = sqlite3_step(rows.get())) == SQLITE_ROW) {
             const qint64 id = sqlite3_column_int64(rows.get(), 0);
             ids.push_back(id);
-            stamps.insert(id, rowStamp(rows.get(), 1));
+            stamps.insert(id, DatabaseDigest::RowStamp(rows.get(), 1));
         }
         ok = ok && step == SQLITE_DONE;
         if (!ids.empty()) {
@@ -406,7 +255,7 @@ bool untouchedRows(const QString &localPath, const SyncPending::Record &record, 
         int step = SQLITE_ROW;
         while (ok && (step = sqlite3_step(rows.get())) == SQLITE_ROW) {
             const auto stamp = stamps.constFind(sqlite3_column_int64(rows.get(), 0));
-            if (stamp != stamps.constEnd() && rowStamp(rows.get(), 1) == *stamp)
+            if (stamp != stamps.constEnd() && DatabaseDigest::RowStamp(rows.get(), 1) == *stamp)
                 same.insert(stamp.key());
         }
         ok = ok && step == SQLITE_DONE;

@@ -86,7 +86,7 @@ SyncRun::Outcome SyncRun::Finalise(SyncSteps &steps)
     // over a later change, it would lose that change. Held from here, the
     // device's database takes no other commit until it is written.
     if (m_stages.holdDevice) {
-        switch (m_stages.holdDevice()) {
+        switch (m_stages.holdDevice(m_reason)) {
         case Held::Yes:
             break;
         case Held::DeviceChanged:
@@ -110,8 +110,14 @@ SyncRun::Outcome SyncRun::Finalise(SyncSteps &steps)
     steps.SetLastStepState(SyncSteps::Done);
 
     steps.AppendStep(DeviceWriteText, SyncSteps::Running);
-    if (!m_stages.writeDevice || !m_stages.writeDevice())
+    switch (m_stages.writeDevice ? m_stages.writeDevice() : Written::No) {
+    case Written::Yes:
+        break;
+    case Written::DeviceChanged:
+        return Outcome::DeviceChanged;
+    case Written::No:
         return Outcome::Failed;
+    }
     steps.SetLastStepState(SyncSteps::Done);
 
     steps.AppendStep(LocalWriteText, SyncSteps::Running);

@@ -47,8 +47,15 @@ public:
     // What holding the device's database came to.
     enum class Held {
         Yes,
-        No,            // it cannot be held or looked at
+        No,            // it cannot be held or looked at: the cause is told
         DeviceChanged, // it changed since the analysis, or is being written
+    };
+
+    // What writing the device came to.
+    enum class Written {
+        Yes,
+        No,
+        DeviceChanged, // a commit came between its hold and its write: nothing written
     };
 
     struct Stages
@@ -72,8 +79,8 @@ public:
         // The device's database held from here to its write (no other
         // connection commits to it meanwhile), found as the analysis
         // compared it. Anything but Yes stops the run with nothing written
-        // to either database.
-        std::function<Held()> holdDevice;
+        // to either database (No says why in its argument, as keepPending).
+        std::function<Held(QString &why)> holdDevice;
         // Before the device is written: the merged copy and the record of
         // the run kept. Anything but Yes stops the run with nothing written
         // to either database (No says why in its argument: the file and
@@ -81,7 +88,7 @@ public:
         std::function<Kept(QString &why)> keepPending;
         // The merged copy written to the device; the device's database is
         // no longer held afterwards.
-        std::function<bool()> writeDevice;
+        std::function<Written()> writeDevice;
         // The local database replaced (its argument as keepPending's, for
         // a cause more than the closing text tells).
         std::function<CDatabaseFile::ReplaceResult(QString &why)> replaceLocal;

@@ -482,14 +482,37 @@ TEST_F(DatabaseFileTest, AReplacementOverAStateThatWasCommittedOverIsRefused)
     EXPECT_EQ(markOf(target), QStringLiteral("new"));
 
     // A database that keeps a write-ahead log leaves its counter alone on
-    // commit: it cannot be told unchanged.
+    // commit: it cannot be told unchanged by it.
     const QString logged = makeDatabase(QStringLiteral("wal.sdb"), 2, QStringLiteral("w"));
-    {
-        CmyDataBase db;
-        ASSERT_EQ(db.Open(logged), 0);
-        db.Execute(u"PRAGMA journal_mode=WAL");
-    }
+    CmyDataBase program;
+    ASSERT_EQ(program.Open(logged), 0);
+    ASSERT_EQ(program.Execute(u"PRAGMA journal_mode=WAL"), 0);
     EXPECT_FALSE(CDatabaseFile::ReadChangeCounter(logged, seen));
+    EXPECT_EQ(CDatabaseFile::ReplaceLiveIfUnchanged(source, logged, seen),
+              CDatabaseFile::ReplaceResult::ChangedMeanwhile);
+    // Its change mark, read with a copy, tells its commits. Replaced over
+    // the state marked, it is written into, and keeps its log: the program
+    // that has it open reads the new rows at its next read.
+    const QString copy = TestFolders::tempDb(QStringLiteral("copy.sdb"));
+    const auto markNow = [&] {
+        std::optional<CDatabaseFile::ChangeMark> mark;
+        EXPECT_TRUE(CDatabaseFile::CopyLive(logged, copy, CDatabaseFile::Target::Replace, CDatabaseFile::Flush::Each,
+                                            &mark));
+        return mark.value_or(CDatabaseFile::ChangeMark());
+    };
+    const CDatabaseFile::ChangeMark marked = markNow();
+    ASSERT_TRUE(marked.KeepsLog());
+    ASSERT_EQ(program.Execute(u"update Infos set Value='w, later' where Name='Mark'"), 0);
+    EXPECT_EQ(CDatabaseFile::ReplaceLiveIfUnchanged(source, logged, marked),
+              CDatabaseFile::ReplaceResult::ChangedMeanwhile);
+    EXPECT_EQ(program.Query(u"select Value from Infos where Name='Mark'")->GetCell(0, 0), QStringLiteral("w, later"));
+    EXPECT_EQ(CDatabaseFile::ReplaceLiveIfUnchanged(source, logged, markNow()),
+              CDatabaseFile::ReplaceResult::Replaced);
+    EXPECT_EQ(program.Query(u"select Value from Infos where Name='Mark'")->GetCell(0, 0), QStringLiteral("new"));
+    bool keepsLog = false;
+    ASSERT_TRUE(CDatabaseFile::ReadKeepsLog(logged, keepsLog));
+    EXPECT_TRUE(keepsLog);
+    EXPECT_EQ(program.Query(u"PRAGMA integrity_check")->GetCell(0, 0), QStringLiteral("ok"));
 }
 
 // A write over a state the caller read: refused as changed meanwhile when
@@ -580,40 +603,72 @@ TEST_F(DatabaseFileTest, AReplacementOfADatabaseKeptPastEveryWaitIsToldInUse)
 }
 
 // A copy tells the state of its source it holds: the change counter read
-// with its pages. The write lock taken over that state keeps every other
-// commit out until it is released, and is refused over any other state.
+// with its pages, or for a source that keeps a write-ahead log (whose
+// commits leave that counter) the digest of its schema and rows; the copy
+// itself keeps a rollback journal. The write lock taken over that state
+// keeps every other commit out until it is released, and is refused over
+// any other state, also one a commit left in the log alone.
 TEST_F(DatabaseFileTest, ACopyTellsTheStateItHoldsAndTheLockTakenOverItKeepsOthersOut)
 {
     const ShortBusyWait noWait;
-    const QString source = makeUserDatabase(QStringLiteral("device.sdb"), QStringLiteral("one"));
-    const QString copy = TestFolders::tempDb(QStringLiteral("copy.sdb"));
-    std::optional<quint32> copied;
-    ASSERT_TRUE(CDatabaseFile::CopyLive(source, copy, CDatabaseFile::Target::Replace, CDatabaseFile::Flush::Each,
-                                        &copied));
-    quint32 now = 0;
-    ASSERT_TRUE(CDatabaseFile::ReadChangeCounter(source, now));
-    ASSERT_TRUE(copied.has_value());
-    EXPECT_EQ(*copied, now);
+    for (const bool logged : {false, true}) {
+        SCOPED_TRACE(logged ? "a source that keeps a write-ahead log" : "a source that keeps a rollback journal");
+        const QString source = makeUserDatabase(QStringLiteral("device.sdb"), QStringLiteral("one"));
+        CmyDataBase other;
+        ASSERT_EQ(other.Open(source), 0);
+        if (logged) {
+            // Its program keeps it open, its last commit in the log alone.
+            ASSERT_EQ(other.Execute(u"PRAGMA journal_mode=WAL"), 0);
+            ASSERT_EQ(other.Execute(u"PRAGMA wal_autocheckpoint=0"), 0);
+            ASSERT_EQ(other.Execute(u"update Infos set Value='one, logged' where Name='Mark'"), 0);
+            ASSERT_TRUE(QFileInfo(source + QStringLiteral("-wal")).size() > 0);
+        }
+        const QString copy = TestFolders::tempDb(QStringLiteral("copy.sdb"));
+        const auto markNow = [&copy](const QString &path) {
+            std::optional<CDatabaseFile::ChangeMark> mark;
+            EXPECT_TRUE(CDatabaseFile::CopyLive(path, copy, CDatabaseFile::Target::Replace,
+                                                CDatabaseFile::Flush::Each, &mark));
+            return mark;
+        };
+        const std::optional<CDatabaseFile::ChangeMark> copied = markNow(source);
+        ASSERT_TRUE(copied.has_value());
+        EXPECT_EQ(copied->KeepsLog(), logged);
+        quint32 now = 0;
+        EXPECT_EQ(CDatabaseFile::ReadChangeCounter(source, now), !logged);
+        if (!logged) {
+            EXPECT_EQ(copied->counter, now);
+        }
+        EXPECT_EQ(markOf(copy), logged ? QStringLiteral("one, logged") : QStringLiteral("one"));
+        bool copyLogged = true;
+        ASSERT_TRUE(CDatabaseFile::ReadKeepsLog(copy, copyLogged));
+        EXPECT_FALSE(copyLogged);
+        EXPECT_TRUE(CDatabaseFile::ReadChangeCounter(copy, now));
+        // A second copy of the same state tells the same mark.
+        EXPECT_EQ(markNow(source), copied);
 
-    CDatabaseFile::WriteLock lock;
-    ASSERT_EQ(CDatabaseFile::LockIfUnchanged(source, *copied, lock), CDatabaseFile::LockResult::Held);
-    EXPECT_TRUE(lock.IsHeld());
-    CmyDataBase other;
-    ASSERT_EQ(other.Open(source), 0);
-    EXPECT_NE(other.Execute(u"update Infos set Value='two' where Name='Mark'"), 0);
-    lock.Release();
-    EXPECT_FALSE(lock.IsHeld());
-    EXPECT_EQ(other.Execute(u"update Infos set Value='two' where Name='Mark'"), 0);
-    // Over the state the copy holds no longer; while another connection
-    // writes; a file that is not there.
-    EXPECT_EQ(CDatabaseFile::LockIfUnchanged(source, *copied, lock), CDatabaseFile::LockResult::ChangedMeanwhile);
-    ASSERT_TRUE(CDatabaseFile::ReadChangeCounter(source, now));
-    ASSERT_EQ(other.Execute(u"BEGIN IMMEDIATE"), 0);
-    EXPECT_EQ(CDatabaseFile::LockIfUnchanged(source, now, lock), CDatabaseFile::LockResult::ChangedMeanwhile);
-    other.Execute(u"ROLLBACK");
-    EXPECT_EQ(CDatabaseFile::LockIfUnchanged(source, now, lock), CDatabaseFile::LockResult::Held);
-    lock.Release();
-    EXPECT_EQ(CDatabaseFile::LockIfUnchanged(TestFolders::tempDb(QStringLiteral("none.sdb")), now, lock),
-              CDatabaseFile::LockResult::Failed);
-    EXPECT_FALSE(lock.IsHeld());
+        CDatabaseFile::WriteLock lock;
+        ASSERT_EQ(CDatabaseFile::LockIfUnchanged(source, *copied, lock), CDatabaseFile::LockResult::Held);
+        EXPECT_TRUE(lock.IsHeld());
+        EXPECT_NE(other.Execute(u"update Infos set Value='two' where Name='Mark'"), 0);
+        lock.Release();
+        EXPECT_FALSE(lock.IsHeld());
+        EXPECT_EQ(other.Execute(u"update Infos set Value='two' where Name='Mark'"), 0);
+        // Over the state the copy holds no longer; while another connection
+        // writes; a file that is not there.
+        EXPECT_EQ(CDatabaseFile::LockIfUnchanged(source, *copied, lock), CDatabaseFile::LockResult::ChangedMeanwhile);
+        const std::optional<CDatabaseFile::ChangeMark> later = markNow(source);
+        ASSERT_TRUE(later.has_value());
+        EXPECT_NE(later, copied);
+        ASSERT_EQ(other.Execute(u"BEGIN IMMEDIATE"), 0);
+        EXPECT_EQ(CDatabaseFile::LockIfUnchanged(source, *later, lock), CDatabaseFile::LockResult::ChangedMeanwhile);
+        other.Execute(u"ROLLBACK");
+        EXPECT_EQ(CDatabaseFile::LockIfUnchanged(source, *later, lock), CDatabaseFile::LockResult::Held);
+        lock.Release();
+        EXPECT_EQ(CDatabaseFile::LockIfUnchanged(TestFolders::tempDb(QStringLiteral("none.sdb")), *later, lock),
+                  CDatabaseFile::LockResult::Failed);
+        EXPECT_FALSE(lock.IsHeld());
+        other.Close();
+        for (const QString &path : {source, copy})
+            QFile::remove(path);
+    }
 }

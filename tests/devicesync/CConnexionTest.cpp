@@ -24,6 +24,7 @@
 #include "SyncPending.h"
 #include "SyncPendingDatabase.h"
 #include "SyncRunAnswers.h"
+#include "StoppedMidWrite.h"
 #include "SyncRunPeer.h"
 #include "Texts.h"
 #include "TestFolders.h"
@@ -326,21 +327,62 @@ TEST_F(CConnexionTest, TheAnalysisComparesOnlyAWholeCopyOfTheDeviceAsItIsNow)
     dialog.Review()->Cancel();
     ASSERT_FALSE(dialog.ReviewPending());
 
-    // The device's database damaged after the refresh, and the copy gone:
-    // the copy fails, none is left, nothing is written and 219 is told.
-    QFile::remove(copy);
-    const QByteArray before = TestFolders::readFile(local);
-    TestFolders::writeFile(QStringLiteral("Device/Program Files/Zarvo/Db/Zarvo.sdb"), "not a database");
-    MessageBoxAnswers boxes;
-    boxes.Push(1);
-    analyse(dialog);
-    ASSERT_EQ(boxes.AskedBoxes().size(), 1u);
-    EXPECT_EQ(boxes.AskedBoxes().front().text, Platform::Texts::get(219));
-    EXPECT_FALSE(dialog.ReviewPending());
-    EXPECT_FALSE(QFileInfo::exists(copy));
-    EXPECT_EQ(TestFolders::readFile(local), before);
-    EXPECT_FALSE(dialog.Control(CConnexion::SynchroniseButton)->isEnabled());
-    EXPECT_FALSE(dialog.Control(CConnexion::CopyToLocalButton)->isEnabled());
+    // The device's database spoilt after the refresh, and the copy gone:
+    // the copy fails (or the state it holds cannot be read), none is left,
+    // nothing is written on either side and 219 is told, with its cause
+    // where one is known, naming the file.
+    const QString journal = deviceDb + QStringLiteral("-journal");
+    const auto causeOf = [](int text, const QString &file) {
+        return Platform::Texts::get(219) + QStringLiteral("\n\n")
+               + Platform::Formatter::sprintf(Platform::Texts::get(text), {QDir::toNativeSeparators(file)});
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> spoil;
+        QString told;
+        bool copiedByTheRefresh; // the refresh after it copies the device still
+    } spoils[] = {
+        {"damaged",
+         [] { TestFolders::writeFile(QStringLiteral("Device/Program Files/Zarvo/Db/Zarvo.sdb"), "not a database"); },
+         Platform::Texts::get(219), false},
+        {"its program stopped in the middle of a write", [&] { StopMidWrite(deviceDb); },
+         causeOf(DeviceExchange::LeftoverBesideText, journal), false},
+        // Its rows read in no order of their own, which its state needs.
+        {"keeping a write-ahead log, with a table without rowids",
+         [&] {
+             SQLite::CmyDataBase program;
+             ASSERT_EQ(program.Open(deviceDb), 0);
+             ASSERT_EQ(program.Execute(u"PRAGMA journal_mode=WAL"), 0);
+             ASSERT_EQ(program.Execute(u"create table Extra (Cle text primary key, Valeur text) without rowid"), 0);
+         },
+         causeOf(SyncAnalysis::DeviceStateUnreadableText, deviceDb), true},
+    };
+    const QByteArray original = TestFolders::readFile(deviceDb);
+    for (const auto &c : spoils) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(copy);
+        const QByteArray before = TestFolders::readFile(local);
+        c.spoil();
+        const QByteArray spoilt = TestFolders::readFile(deviceDb);
+        const QByteArray spoiltJournal = TestFolders::readFile(journal);
+        MessageBoxAnswers boxes;
+        boxes.Push(1);
+        analyse(dialog);
+        ASSERT_EQ(boxes.AskedBoxes().size(), 1u);
+        EXPECT_EQ(boxes.AskedBoxes().front().text, c.told);
+        EXPECT_FALSE(dialog.ReviewPending());
+        EXPECT_FALSE(QFileInfo::exists(copy) && !c.copiedByTheRefresh);
+        EXPECT_EQ(TestFolders::readFile(local), before);
+        EXPECT_EQ(TestFolders::readFile(deviceDb), spoilt);
+        EXPECT_EQ(TestFolders::readFile(journal), spoiltJournal);
+        EXPECT_EQ(dialog.Control(CConnexion::SynchroniseButton)->isEnabled(), c.copiedByTheRefresh);
+        EXPECT_EQ(dialog.Control(CConnexion::CopyToLocalButton)->isEnabled(), c.copiedByTheRefresh);
+        for (const char *suffix : {"-journal", "-wal", "-shm"})
+            QFile::remove(deviceDb + QLatin1String(suffix));
+        TestFolders::writeFile(QStringLiteral("Device/Program Files/Zarvo/Db/Zarvo.sdb"), original);
+        dialog.RefreshState();
+    }
 }
 
 TEST_F(CConnexionTest, NoDifferenceRunsWithoutAReviewAndAlignsTheStamps)
@@ -382,6 +424,7 @@ TEST_F(CConnexionTest, AWriteIntoEitherDatabaseDuringAReviewIsToldWithoutARefres
         bool device;
         int text;
         const char16_t *write;
+        bool logged = false; // the device's database keeps a write-ahead log
     } cases[] = {
         {"device", true, 250, u"update Infos set Value='3000' where Name='Modif'"},
         {"local", false, 251, u"update Infos set Value='3000' where Name='Modif'"},
@@ -389,13 +432,20 @@ TEST_F(CConnexionTest, AWriteIntoEitherDatabaseDuringAReviewIsToldWithoutARefres
         // change counter tells.
         {"local, its stamps as they were", false, 251, u"update Projets set Nom='tray' where Id=32"},
         {"device, its stamps as they were", true, 250, u"update Projets set Nom='mobile' where Id=33"},
+        // Its commits leave its change counter: its rows tell them.
+        {"device keeping a write-ahead log, its stamps as they were", true, 250,
+         u"update Projets set Nom='mobile, journalisé' where Id=33", true},
     };
     for (const auto &c : cases) {
         CConnexion dialog(users, nullptr, hooks, root);
         if (!QFileInfo::exists(deviceDb))
             plug(dialog);
-        else
-            dialog.OnDeviceNotice(0); // plugged already
+        if (c.logged) {
+            SQLite::CmyDataBase program;
+            ASSERT_EQ(program.Open(deviceDb), 0);
+            ASSERT_EQ(program.Execute(u"PRAGMA journal_mode=WAL"), 0);
+        }
+        dialog.OnDeviceNotice(0); // plugged already
         associate(dialog, QStringLiteral("Léa"));
         analyse(dialog);
         ASSERT_TRUE(dialog.ReviewPending()) << c.what;
@@ -409,6 +459,63 @@ TEST_F(CConnexionTest, AWriteIntoEitherDatabaseDuringAReviewIsToldWithoutARefres
             << c.what << ": " << review->MessageShown().toStdString();
         EXPECT_FALSE(review->SynchroniseButtonCtrl()->isEnabled()) << c.what;
         review->Cancel();
+    }
+}
+
+// An entry saved on the device once the review was shown, which a refresh
+// of the dialog reads (the device's pane copied again, its state with it)
+// just before the run starts, as the backup the run begins with lets the
+// dialog hear of it: the run writes over the state the comparison read
+// alone, not the refresh's. Nothing is written on either side and the
+// entry stays on the device (250), also where its database keeps a
+// write-ahead log.
+TEST_F(CConnexionTest, ARunWritesTheDeviceOnlyOverTheStateTheComparisonRead)
+{
+    config.backupSynchro = true;
+    for (const bool logged : {false, true}) {
+        SCOPED_TRACE(logged ? "a device's database with a write-ahead log" : "a device's database with a journal");
+        CConnexion dialog(users, nullptr, hooks, root);
+        if (!QFileInfo::exists(deviceDb))
+            plug(dialog);
+        if (logged) {
+            SQLite::CmyDataBase program;
+            ASSERT_EQ(program.Open(deviceDb), 0);
+            ASSERT_EQ(program.Execute(u"PRAGMA journal_mode=WAL"), 0);
+        }
+        dialog.OnDeviceNotice(0);
+        associate(dialog, QStringLiteral("Léa"));
+        analyse(dialog);
+        ASSERT_TRUE(dialog.ReviewPending());
+        CViewSynchro *review = dialog.Review();
+        ASSERT_TRUE(review->SynchroniseButtonCtrl()->isEnabled());
+        const QString title = logged ? QStringLiteral("sur l'appareil, journalisé") : QStringLiteral("sur l'appareil");
+        CAppData::SetUserBackupHook([&](int) {
+            SQLite::CmyDataBase program;
+            EXPECT_EQ(program.Open(deviceDb), 0);
+            EXPECT_EQ(program.Execute(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,"
+                                                     "IdTauxHoraire,Deleted,Date_Modif,Origine_Modif,Title) values "
+                                                     "(%1,70000,71000,-1,-1,-1,0,1500,1,'%2')")
+                                          .arg(logged ? 601 : 600)
+                                          .arg(QString(title).replace(u'\'', QStringLiteral("''")))),
+                      0);
+            program.Close();
+            dialog.RefreshState();
+            EXPECT_EQ(review->MessageShown(), Platform::Texts::get(250));
+            return true;
+        });
+        const QByteArray localBefore = TestFolders::readFile(local);
+        DialogAnswers<CDlgSynchro> runs;
+        SyncRun::Outcome outcome = SyncRun::Outcome::Succeeded;
+        LetTheNextRunEnd(runs, outcome);
+        QTest::mouseClick(review->SynchroniseButtonCtrl(), Qt::LeftButton);
+        CAppData::SetUserBackupHook({});
+        EXPECT_EQ(runs.Asked(), 1);
+        EXPECT_EQ(outcome, SyncRun::Outcome::DeviceChanged);
+        EXPECT_EQ(TestFolders::readFile(local), localBefore);
+        EXPECT_EQ(json(deviceDb, QStringLiteral("select count(*) n from Taches where Title='%1'")
+                                     .arg(QString(title).replace(u'\'', QStringLiteral("''")))),
+                  "[{\"n\":1}]");
+        EXPECT_EQ(json(deviceDb, "select count(*) n from Projets where Id=32"), "[{\"n\":0}]");
     }
 }
 

@@ -13,7 +13,7 @@ using S = ConnexionState;
 
 S::Stamps stamps(const char *sync, const char *change, qint64 size = 4096)
 {
-    return S::Stamps{QString::fromLatin1(sync), QString::fromLatin1(change), size, true, std::nullopt};
+    return S::Stamps{QString::fromLatin1(sync), QString::fromLatin1(change), size, true, std::nullopt, std::nullopt};
 }
 
 // Ready, a located device database, an associated user, both panes filled,

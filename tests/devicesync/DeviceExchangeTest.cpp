@@ -335,6 +335,7 @@ TEST_F(DeviceExchangeTest, CopiesFromTheDeviceTakeOnlyItsWholeDatabase)
         const char *name;
         std::function<void()> spoil;
         int refusedVersion;
+        const char *leftover = nullptr; // what is told to lie beside it (its suffix)
     } refusals[] = {
         {"not a database", [&] { TestFolders::writeFile(QStringLiteral("Device/Program Files/Zarvo/Db/Zarvo.sdb"), "texte"); },
          -1},
@@ -345,8 +346,10 @@ TEST_F(DeviceExchangeTest, CopiesFromTheDeviceTakeOnlyItsWholeDatabase)
              ASSERT_EQ(db.Execute(u"update Infos set Value='3' where Name='VersionDB'"), 0);
          },
          3},
-        {"a journal beside it", [&] { put(QStringLiteral("Program Files/Zarvo/Db/Zarvo.sdb-journal"), "j"); }, -1},
-        {"a write-ahead log beside it", [&] { put(QStringLiteral("Program Files/Zarvo/Db/Zarvo.sdb-wal"), "w"); }, -1},
+        {"a journal beside it", [&] { put(QStringLiteral("Program Files/Zarvo/Db/Zarvo.sdb-journal"), "j"); }, -1,
+         "-journal"},
+        {"a write-ahead log beside a database that keeps none",
+         [&] { put(QStringLiteral("Program Files/Zarvo/Db/Zarvo.sdb-wal"), "w"); }, -1, "-wal"},
         {"a trigger",
          [&] {
              SQLite::CmyDataBase db;
@@ -368,9 +371,56 @@ TEST_F(DeviceExchangeTest, CopiesFromTheDeviceTakeOnlyItsWholeDatabase)
         EXPECT_EQ(QDir(QFileInfo(none).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList()) << r.name;
         const QByteArray spoilt = TestFolders::readFile(device);
         EXPECT_EQ(exchange.RefusedVersion(), r.refusedVersion) << r.name;
+        EXPECT_EQ(exchange.LeftoverBesideDatabase(), r.leftover ? device + QLatin1String(r.leftover) : QString())
+            << r.name;
         EXPECT_EQ(TestFolders::readFile(device), spoilt) << r.name;
         QFile::remove(device + QStringLiteral("-journal"));
         QFile::remove(device + QStringLiteral("-wal"));
+        TestFolders::writeFile(QStringLiteral("Device/Program Files/Zarvo/Db/Zarvo.sdb"), original);
+    }
+
+    // What lies beside a database that SQLite reads with it holds no copy
+    // up: the copy holds the last commit, and keeps a rollback journal.
+    const struct
+    {
+        const char *name;
+        std::function<void(SQLite::CmyDataBase &program)> arrange;
+        QString lastCommit; // the device's project 32 as the copy holds it
+    } readable[] = {
+        {"a write of the device's program under way, its journal beside",
+         [](SQLite::CmyDataBase &program) {
+             ASSERT_EQ(program.Execute(u"BEGIN IMMEDIATE"), 0);
+             ASSERT_EQ(program.Execute(u"update Projets set Nom='en cours' where Id=32"), 0);
+         },
+         QStringLiteral("Appareil")},
+        {"an empty journal, of a program that empties it after each write",
+         [&](SQLite::CmyDataBase &) { put(QStringLiteral("Program Files/Zarvo/Db/Zarvo.sdb-journal"), ""); },
+         QStringLiteral("Appareil")},
+        {"a database that keeps a write-ahead log, open, its last commit in the log",
+         [](SQLite::CmyDataBase &program) {
+             ASSERT_EQ(program.Execute(u"PRAGMA journal_mode=WAL"), 0);
+             ASSERT_EQ(program.Execute(u"update Projets set Nom='Appareil, journalisé' where Id=32"), 0);
+         },
+         QStringLiteral("Appareil, journalisé")},
+    };
+    for (const auto &r : readable) {
+        SCOPED_TRACE(r.name);
+        SQLite::CmyDataBase program;
+        ASSERT_EQ(program.Open(device), 0);
+        r.arrange(program);
+        EXPECT_EQ(exchange.LeftoverBesideDatabase(), QString());
+        std::optional<CDatabaseFile::ChangeMark> mark;
+        ASSERT_TRUE(exchange.CopyDatabaseFromDevice(working, &mark));
+        EXPECT_TRUE(mark.has_value());
+        program.Execute(u"ROLLBACK");
+        program.Close();
+        EXPECT_EQ(shell(working, QStringLiteral("select Nom from Projets where Id=32")), QStringList{r.lastCommit});
+        bool logged = true;
+        ASSERT_TRUE(CDatabaseFile::ReadKeepsLog(working, logged));
+        EXPECT_FALSE(logged);
+        QFile::remove(device + QStringLiteral("-journal"));
+        QFile::remove(device + QStringLiteral("-wal"));
+        QFile::remove(device + QStringLiteral("-shm"));
         TestFolders::writeFile(QStringLiteral("Device/Program Files/Zarvo/Db/Zarvo.sdb"), original);
     }
 }
@@ -418,6 +468,26 @@ TEST_F(DeviceExchangeTest, WritingBackNeedsTheDeviceDatabase)
     put(QStringLiteral("Program Files/Zarvo/Db/Zarvo.sdb-journal"), "left by the device");
     EXPECT_FALSE(exchange.CopyDatabaseToDevice(local));
     EXPECT_EQ(TestFolders::readFile(exchange.DeviceDatabaseFile()), device);
+
+    // A device's database that keeps a write-ahead log, which its program
+    // has open: written into, never replaced under the program, which reads
+    // the new rows at its next read; the file keeps its log, and a journal
+    // left beside it holds the write up as for any other.
+    QFile::remove(exchange.DeviceDatabaseFile() + QStringLiteral("-journal"));
+    SQLite::CmyDataBase program;
+    ASSERT_EQ(program.Open(exchange.DeviceDatabaseFile()), 0);
+    ASSERT_EQ(program.Execute(u"PRAGMA journal_mode=WAL"), 0);
+    ASSERT_EQ(program.Execute(u"update Projets set Nom='Appareil, journalisé' where Id=32"), 0);
+    ASSERT_TRUE(exchange.CopyDatabaseToDevice(local));
+    EXPECT_EQ(program.Query(u"select Nom from Projets where Id=32")->GetCell(0, 0), QStringLiteral("Fusion"));
+    EXPECT_EQ(program.Query(u"PRAGMA integrity_check")->GetCell(0, 0), QStringLiteral("ok"));
+    EXPECT_EQ(program.Execute(u"update Projets set Nom='Appareil, après' where Id=32"), 0);
+    bool logged = false;
+    ASSERT_TRUE(CDatabaseFile::ReadKeepsLog(exchange.DeviceDatabaseFile(), logged));
+    EXPECT_TRUE(logged);
+    put(QStringLiteral("Program Files/Zarvo/Db/Zarvo.sdb-journal"), "left by the device");
+    EXPECT_FALSE(exchange.CopyDatabaseToDevice(local));
+    EXPECT_EQ(program.Query(u"select Nom from Projets where Id=32")->GetCell(0, 0), QStringLiteral("Appareil, après"));
 }
 
 TEST_F(DeviceExchangeTest, ACopyCutShortLeavesTheDeviceDatabaseAsItWas)

@@ -104,9 +104,9 @@ int main(int argc, char *argv[])
     } else if (std::strcmp(stop, "local") == 0) {
         const auto write = stages.writeDevice;
         stages.writeDevice = [write] {
-            if (write())
+            if (write() == SyncRun::Written::Yes)
                 stopForGood();
-            return false;
+            return SyncRun::Written::No;
         };
     } else if (std::strcmp(stop, "drop") == 0) {
         stages.dropPending = [] { stopForGood(); };

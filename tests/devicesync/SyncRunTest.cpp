@@ -4,6 +4,7 @@
 #include "SyncPendingDatabase.h"
 #include "SyncPendingRows.h"
 #include "SyncRun.h"
+#include "StoppedMidWrite.h"
 #include "SyncRunPeer.h"
 #include "UserSyncSetup.h"
 
@@ -68,7 +69,7 @@ struct Fakes
     bool unchanged = true;
     SyncRun::Held held = SyncRun::Held::Yes;
     SyncRun::Kept kept = SyncRun::Kept::Yes;
-    bool deviceOk = true;
+    SyncRun::Written written = SyncRun::Written::Yes;
     CDatabaseFile::ReplaceResult replaced = CDatabaseFile::ReplaceResult::Replaced;
 };
 
@@ -97,13 +98,17 @@ SyncRun::Stages fakeStages(const Fakes &f, QStringList &calls, Steps &steps)
     s.beginFinalisation = [&, f] { return calls << "begin", f.finalisationOpen; };
     s.purge = [&, f] { return calls << "purge", f.purgeOk; };
     s.localUnchanged = [&, f] { return calls << "look", f.unchanged; };
-    s.holdDevice = [&, f] { return calls << "hold", f.held; };
+    s.holdDevice = [&, f](QString &why) {
+        if (f.held == SyncRun::Held::No)
+            why = QStringLiteral("the cause");
+        return calls << "hold", f.held;
+    };
     s.keepPending = [&, f](QString &why) {
         if (f.kept == SyncRun::Kept::No)
             why = QStringLiteral("the cause");
         return calls << "keep", f.kept;
     };
-    s.writeDevice = [&, f] { return calls << "device", f.deviceOk; };
+    s.writeDevice = [&, f] { return calls << "device", f.written; };
     s.replaceLocal = [&, f](QString &why) {
         if (f.replaced == CDatabaseFile::ReplaceResult::InUse)
             why = QStringLiteral("the cause");
@@ -163,8 +168,10 @@ TEST(SyncRunTest, StagesRunInOrderAndStopWhereTheyFail)
          "merge overlaps order begin purge look hold keep clean", O::Failed, "391:2 380:2"},
         {"local changed as the run's record is kept", with([](Fakes &f) { f.kept = SyncRun::Kept::LocalChanged; }),
          "merge overlaps order begin purge look hold keep clean", O::LocalChanged, "391:2 251:2"},
-        {"device write failed", with([](Fakes &f) { f.deviceOk = false; }),
+        {"device write failed", with([](Fakes &f) { f.written = SyncRun::Written::No; }),
          "merge overlaps order begin purge look hold keep device clean", O::Failed, "390:2 380:2"},
+        {"device changed between its hold and its write", with([](Fakes &f) { f.written = SyncRun::Written::DeviceChanged; }),
+         "merge overlaps order begin purge look hold keep device clean", O::DeviceChanged, "390:2 250:2"},
         {"local changed during the device write", with([](Fakes &f) { f.replaced = R::ChangedMeanwhile; }),
          "merge overlaps order begin purge look hold keep device local clean", O::LocalChanged, "392:2 251:2"},
         {"local replacement failed", with([](Fakes &f) { f.replaced = R::Failed; }),
@@ -180,9 +187,10 @@ TEST(SyncRunTest, StagesRunInOrderAndStopWhereTheyFail)
         EXPECT_EQ(calls.join(u' '), QString::fromLatin1(c.calls)) << c.name;
         EXPECT_EQ(steps.list.mid(steps.list.size() - 2).join(u' '), QString::fromLatin1(c.lastSteps)) << c.name;
         EXPECT_TRUE(steps.list.first().startsWith("285:")) << c.name;
-        // Only the stages that cannot keep the record or find the local
-        // database in use say more.
-        const bool says = c.fakes.kept == SyncRun::Kept::No || c.fakes.replaced == R::InUse;
+        // Only the stages that cannot hold the device, keep the record or
+        // find the local database in use say more.
+        const bool says = c.fakes.held == SyncRun::Held::No || c.fakes.kept == SyncRun::Kept::No
+                          || c.fakes.replaced == R::InUse;
         EXPECT_EQ(run.Reason(), says ? QStringLiteral("the cause") : QString()) << c.name;
     }
 }
@@ -263,8 +271,8 @@ protected:
     // change counter read with the pages.
     void copyDevice()
     {
-        ASSERT_TRUE(exchange.CopyDatabaseFromDevice(copy, &deviceCounter));
-        ASSERT_TRUE(deviceCounter.has_value());
+        ASSERT_TRUE(exchange.CopyDatabaseFromDevice(copy, &deviceMark));
+        ASSERT_TRUE(deviceMark.has_value());
     }
     // The analysis: the differences and both change counters.
     void analyse()
@@ -279,7 +287,7 @@ protected:
         setup.copyPath = copy;
         setup.list = &list;
         setup.exchange = exchange;
-        setup.deviceCounter = deviceCounter;
+        setup.deviceMark = deviceMark;
     }
     SyncRun::Outcome run(Steps &steps, std::function<void(SyncRun::Stages &)> change = {})
     {
@@ -294,7 +302,7 @@ protected:
     QString copy;
     DeviceExchange exchange;
     SyncReviewList list;
-    std::optional<quint32> deviceCounter;
+    std::optional<CDatabaseFile::ChangeMark> deviceMark;
     SyncFileStages::Setup setup;
 };
 
@@ -582,7 +590,7 @@ protected:
         SyncPending::Drop(UserId);
         DeviceExchange::RemoveWorkingCopies();
         for (const QString &path : {local, deviceDb}) {
-            for (const char *suffix : {"", "-journal", ".part"})
+            for (const char *suffix : {"", "-journal", "-wal", "-shm", ".part"})
                 QFile::remove(path + QLatin1String(suffix));
         }
         make(local, {"insert into Projets (Id,Nom,Parent,Deleted,Date_Modif,Origine_Modif) values (32,'ici',-1,0,2000,1)",
@@ -1328,10 +1336,15 @@ TEST_F(StoppedRunTest, AnEntrySavedAfterTheComparisonInItsSecondIsNeverWrittenOv
 // device's own program, in the second its stamps already hold): the run
 // writes neither side, not even the device's marker, and says why (250),
 // whether the entry came during the review or once the run had started,
-// with or without a run stopped before; the next synchronisation puts the
-// entry on both sides. The device's program saving while the run holds
-// the device's database from its last look to its write is told busy, and
-// saves once the device is written.
+// with or without a run stopped before, also where the device's database
+// keeps a write-ahead log (whose commits leave its change counter: the
+// rows tell them), its program holding it open; the next synchronisation
+// puts the entry on both sides. The device's program saving while the run
+// holds the device's database from its last look through its write is told
+// busy, and saves once the device is written. A run that does not know the
+// state the analysis compared, or that finds a journal left beside the
+// device's database by its program stopped in the middle of a write,
+// writes nothing and tells why.
 TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOver)
 {
     enum class When {
@@ -1341,6 +1354,9 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
         AtTheLastLook,   // as the run looks at the local database for the last time
         BeingWritten,    // a save under way as the run looks at the device, committed after
         WhileHeld,       // as the run keeps its record, the device's database held
+        WhileWritten,    // as the run writes the device
+        StoppedMidWrite, // the device's program stopped in the middle of a write, at the run's last look
+        StateUnknown,    // a run without the state the analysis compared (nothing made on the device)
     };
     const struct
     {
@@ -1348,6 +1364,7 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
         When when;
         bool byPeer;         // the device's program (another process), else a second connection
         const char *stopped; // a run stopped before, where (none: nullptr)
+        bool logged = false; // the device's database keeps a write-ahead log, its program holding it open
     } cases[] = {
         {"at the review", When::AtTheReview, false, nullptr},
         {"at the review, by the device's program", When::AtTheReview, true, nullptr},
@@ -1358,10 +1375,35 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
         {"at the review, a run stopped as it wrote the device before", When::AtTheReview, false, "device"},
         {"during the merge, a run stopped after it wrote the device before", When::DuringTheMerge, false, "local"},
         {"while the run keeps its record, by the device's program", When::WhileHeld, true, nullptr},
+        {"while the run writes the device, by the device's program", When::WhileWritten, true, nullptr},
+        {"the device's program stopped in the middle of a write", When::StoppedMidWrite, false, nullptr},
+        {"a run that does not know the device's state", When::StateUnknown, false, nullptr},
+        {"at the review, a device's database with a write-ahead log", When::AtTheReview, true, nullptr, true},
+        {"after the purge, a device's database with a write-ahead log", When::AfterThePurge, true, nullptr, true},
+        {"being written as the run looks at a device's database with a write-ahead log", When::BeingWritten, true,
+         nullptr, true},
+        {"while the run keeps its record, a device's database with a write-ahead log", When::WhileHeld, true, nullptr,
+         true},
+        {"while the run writes a device's database with a write-ahead log", When::WhileWritten, true, nullptr, true},
+        {"at the review, a device's database with a write-ahead log, a run stopped as it wrote the device before",
+         When::AtTheReview, true, "device", true},
     };
     const QString marker = QFileInfo(deviceDb).absolutePath() + QStringLiteral("/Sync.txt");
+    const QString journal = deviceDb + QStringLiteral("-journal");
+    const QString log = deviceDb + QStringLiteral("-wal");
     const QString made = "select Title from Taches where Title in ('sur l''appareil','ici') order by Title";
     const QString rows = "select Id, Debut, Fin, Title, Deleted from Taches order by Id";
+    // What the device's database holds: its file byte for byte, or where
+    // it keeps a write-ahead log (whose pages SQLite moves between the log
+    // and the file as its connections come and go), every row.
+    const auto deviceHolds = [&](bool logged) {
+        if (!logged)
+            return hash(deviceDb);
+        QString all;
+        for (const char *table : {"Taches", "Projets", "Favoris", "TauxHoraire", "Infos"})
+            all += json(deviceDb, QStringLiteral("select * from %1 order by rowid").arg(QLatin1String(table)));
+        return all.toUtf8();
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         makePair();
@@ -1373,6 +1415,16 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
                         "Origine_Modif,Title) values (300,5000,6000,-1,-1,-1,0,2200,1,'ici')");
             QFile::remove(marker);
         }
+        // The device's program keeping it open, reading it.
+        std::unique_ptr<ChildProcess> keeper;
+        if (c.logged) {
+            // Kept so by the device's program, which each of its
+            // connections then follows.
+            exec(deviceDb, "PRAGMA journal_mode=WAL");
+            keeper = std::make_unique<ChildProcess>(QStringLiteral("sqlite3"), QStringList{deviceDb});
+            keeper->Process().write("select count(*) from Taches;\n");
+            ASSERT_EQ(keeper->Line("the device's program's read"), QStringLiteral("3"));
+        }
         const std::optional<SyncPending::Record> stopped = SyncPending::Load(UserId);
         const QByteArray tokenBefore = SyncPendingDatabase::TokenOf(local);
         std::unique_ptr<WritingPeer> device;
@@ -1380,6 +1432,11 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
             device = std::make_unique<WritingPeer>(QStringLiteral(DATASTORE_PEER), deviceDb,
                                                    QStringList{QStringLiteral("ZARVO_PEER_NOW=%1")
                                                                    .arg(Platform::Clock::now())});
+        if (c.logged) {
+            // Its last commit lies in its log alone.
+            EXPECT_EQ(device->Insert(QStringLiteral("avant")), QStringLiteral("saved"));
+            ASSERT_GT(QFileInfo(log).size(), 0);
+        }
         // The entry, its stamps and the device's 'Modif' as they were.
         const auto makeOnTheDevice = [&] {
             if (device) {
@@ -1391,22 +1448,28 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
         };
         const SyncAnalysis::Result analysis = analyseForUser();
         ASSERT_EQ(analysis.outcome, SyncAnalysis::Outcome::Differences);
-        ASSERT_TRUE(analysis.device.counter.has_value());
+        ASSERT_TRUE(analysis.device.mark.has_value());
+        EXPECT_EQ(analysis.device.mark->KeepsLog(), c.logged);
         if (c.when == When::AtTheReview)
             makeOnTheDevice();
         const QByteArray localBefore = hash(local);
-        QByteArray deviceBefore = hash(deviceDb);
-        SyncRun::Stages stages = SyncFileStages::Make(setupFor(analysis));
+        QByteArray deviceBefore = deviceHolds(c.logged);
+        SyncFileStages::Setup setup = setupFor(analysis);
+        if (c.when == When::StateUnknown)
+            setup.deviceMark.reset();
+        SyncRun::Stages stages = SyncFileStages::Make(setup);
         SQLite::CmyDataBase writer;
         QString whileHeld;
+        QByteArray journalLeft;
         switch (c.when) {
         case When::AtTheReview:
+        case When::StateUnknown:
             break;
         case When::DuringTheMerge: {
             const auto merge = stages.merge;
             stages.merge = [&, merge](SyncSteps &steps, bool &touched) {
                 makeOnTheDevice();
-                deviceBefore = hash(deviceDb);
+                deviceBefore = deviceHolds(c.logged);
                 return merge(steps, touched);
             };
             break;
@@ -1416,7 +1479,7 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
             stages.purge = [&, purge] {
                 const bool purged = purge();
                 makeOnTheDevice();
-                deviceBefore = hash(deviceDb);
+                deviceBefore = deviceHolds(c.logged);
                 return purged;
             };
             break;
@@ -1426,7 +1489,7 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
             stages.localUnchanged = [&, look] {
                 const bool unchanged = look();
                 makeOnTheDevice();
-                deviceBefore = hash(deviceDb);
+                deviceBefore = deviceHolds(c.logged);
                 return unchanged;
             };
             break;
@@ -1452,33 +1515,89 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
             };
             break;
         }
+        case When::WhileWritten: {
+            // Once the device's write holds the file, before its pages land.
+            const auto write = stages.writeDevice;
+            stages.writeDevice = [&, write] {
+                CDatabaseFile::SetFaultHook([&](CDatabaseFile::Stage stage) {
+                    if (whileHeld.isEmpty()
+                        && (stage == CDatabaseFile::Stage::CopyBeforeRename
+                            || stage == CDatabaseFile::Stage::ReplaceLocked))
+                        whileHeld = device->Insert(QStringLiteral("pendant"));
+                    return false;
+                });
+                const SyncRun::Written written = write();
+                CDatabaseFile::SetFaultHook({});
+                return written;
+            };
+            break;
+        }
+        case When::StoppedMidWrite: {
+            const auto look = stages.localUnchanged;
+            stages.localUnchanged = [&, look] {
+                const bool unchanged = look();
+                StopMidWrite(deviceDb);
+                deviceBefore = hash(deviceDb);
+                journalLeft = TestFolders::readFile(journal);
+                return unchanged;
+            };
+            break;
+        }
         }
         Steps steps;
         SyncRun::Outcome outcome = SyncRun::Outcome::Failed;
+        QString reason;
         {
             // The save under way waits for no one.
             ShortBusyWait noWait(writer);
-            outcome = SyncRun(stages).Run(steps);
+            SyncRun run(stages);
+            outcome = run.Run(steps);
+            reason = run.Reason();
         }
         if (c.when == When::BeingWritten) {
             // Nothing of the run reached the device: the save, committed
             // now, lands on the rows it was made over.
             EXPECT_EQ(writer.Execute(u"COMMIT"), 0);
             writer.Close();
-            deviceBefore = hash(deviceDb);
+            deviceBefore = deviceHolds(c.logged);
             EXPECT_EQ(json(deviceDb, "select count(*) n from Projets where Id=32"), "[{\"n\":0}]");
         }
-        if (c.when == When::WhileHeld) {
+        switch (c.when) {
+        case When::WhileHeld:
+        case When::WhileWritten:
             // Refused while held, told so to the device's program; saved
             // over the written device once the run has ended.
             EXPECT_EQ(whileHeld, QStringLiteral("busy"));
             EXPECT_EQ(outcome, SyncRun::Outcome::Succeeded) << steps.list.join(u' ').toStdString();
             EXPECT_EQ(json(deviceDb, "select count(*) n from Projets where Id=32"), "[{\"n\":1}]");
+            if (keeper) {
+                // Read by the device's program as any commit.
+                keeper->Process().write("select count(*) from Projets where Id=32;\n");
+                EXPECT_EQ(keeper->Line("the device's program's read after the run"), QStringLiteral("1"));
+            }
             makeOnTheDevice();
-        } else {
-            EXPECT_EQ(outcome, SyncRun::Outcome::DeviceChanged);
-            EXPECT_EQ(steps.list.mid(steps.list.size() - 2).join(u' '), "391:2 250:2");
-            EXPECT_EQ(hash(deviceDb), deviceBefore);
+            break;
+        default: {
+            const bool stateUnknown = c.when == When::StateUnknown;
+            const bool midWrite = c.when == When::StoppedMidWrite;
+            if (stateUnknown || midWrite) {
+                EXPECT_EQ(outcome, SyncRun::Outcome::Failed);
+                EXPECT_EQ(steps.list.mid(steps.list.size() - 2).join(u' '), "391:2 380:2");
+                EXPECT_EQ(reason, Platform::Formatter::sprintf(
+                                      Platform::Texts::get(stateUnknown ? SyncFileStages::DeviceStateUnknownText
+                                                                        : DeviceExchange::LeftoverBesideText),
+                                      {QDir::toNativeSeparators(stateUnknown ? deviceDb : journal)}));
+            } else {
+                EXPECT_EQ(outcome, SyncRun::Outcome::DeviceChanged);
+                EXPECT_EQ(steps.list.mid(steps.list.size() - 2).join(u' '), "391:2 250:2");
+                EXPECT_EQ(reason, QString());
+            }
+            // Nothing written: the device's files as they were (also a
+            // journal left there, never rolled back here), nor the marker.
+            EXPECT_EQ(deviceHolds(c.logged), deviceBefore);
+            if (midWrite) {
+                EXPECT_EQ(TestFolders::readFile(journal), journalLeft);
+            }
             EXPECT_FALSE(QFileInfo::exists(marker));
             EXPECT_EQ(hash(local), localBefore);
             EXPECT_EQ(SyncPendingDatabase::TokenOf(local), tokenBefore);
@@ -1489,6 +1608,15 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
                 EXPECT_EQ(after->digest, stopped->digest);
                 EXPECT_EQ(after->deleted, stopped->deleted);
             }
+            if (midWrite) {
+                // The device's program started again rolls its write back.
+                EXPECT_EQ(json(deviceDb, "PRAGMA integrity_check"), "[{\"integrity_check\":\"ok\"}]");
+                EXPECT_FALSE(QFileInfo::exists(journal));
+            }
+            if (stateUnknown || midWrite)
+                makeOnTheDevice();
+            break;
+        }
         }
         EXPECT_EQ(json(deviceDb, "select count(*) n from Taches where Title='sur l''appareil'"), "[{\"n\":1}]");
 
@@ -1501,6 +1629,18 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
                                                   : "[{\"Title\":\"sur l'appareil\"}]");
             EXPECT_EQ(json(side, "select count(*) n from Taches where Id in (201,202) and Deleted=0"), "[{\"n\":0}]");
             EXPECT_EQ(json(side, "select count(*) n from Taches where Title='pendant'"), "[{\"n\":0}]");
+        }
+        // A device's database that keeps a write-ahead log keeps it, its
+        // program reading what the run wrote; this computer's keeps none.
+        bool logged = !c.logged;
+        ASSERT_TRUE(CDatabaseFile::ReadKeepsLog(deviceDb, logged));
+        EXPECT_EQ(logged, c.logged);
+        ASSERT_TRUE(CDatabaseFile::ReadKeepsLog(local, logged));
+        EXPECT_FALSE(logged);
+        if (device) {
+            EXPECT_EQ(device->Insert(QStringLiteral("après")), QStringLiteral("saved"));
+            EXPECT_EQ(json(deviceDb, "select count(*) n from Taches where Title in ('après', 'sur l''appareil')"),
+                      "[{\"n\":2}]");
         }
         EXPECT_FALSE(SyncPending::Load(UserId).has_value());
     }
@@ -1565,7 +1705,7 @@ TEST_F(StoppedRunTest, ALocalDatabaseReadPastEveryWaitIsToldInUse)
             } else {
                 const auto write = stages.writeDevice;
                 stages.writeDevice = [&, write] {
-                    const bool written = write();
+                    const SyncRun::Written written = write();
                     read();
                     return written;
                 };

@@ -32,7 +32,7 @@ inline SyncFileStages::Setup UserRunSetup(const SyncAnalysis::Input &in, const S
     setup.list = &analysis.list;
     setup.exchange = in.exchange;
     setup.localCounter = analysis.local.counter;
-    setup.deviceCounter = analysis.device.counter;
+    setup.deviceMark = analysis.device.mark;
     setup.userId = in.userId;
     return setup;
 }

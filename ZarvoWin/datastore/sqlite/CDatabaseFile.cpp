@@ -2,6 +2,7 @@
 
 #include "CBdD.h"
 #include "CmyDataBase.h"
+#include "DatabaseDigest.h"
 #include "FileModes.h"
 #include "Formatter.h"
 #include "IntParse.h"
@@ -191,6 +192,56 @@ bool changeCounterOf(const QByteArray &header, quint32 &counter)
     counter = (quint32(quint8(header[24])) << 24) | (quint32(quint8(header[25])) << 16)
               | (quint32(quint8(header[26])) << 8) | quint32(quint8(header[27]));
     return true;
+}
+
+// Whether a database header says its file keeps a write-ahead log.
+bool keepsLog(const QByteArray &header)
+{
+    return header.size() >= 28 && header.startsWith(QByteArray("SQLite format 3", 16))
+           && (header[18] == 2 || header[19] == 2);
+}
+
+// The change mark of the database under `db`, inside a read of it that has
+// read its schema already (the state every read of it sees until it ends).
+// A file that keeps a write-ahead log is told by its header, which the log
+// leaves alone, and its mark then read from its rows.
+bool markOf(sqlite3 *db, CDatabaseFile::ChangeMark &mark)
+{
+    QByteArray header;
+    if (!readStart(db, 28, header))
+        return false;
+    mark = CDatabaseFile::ChangeMark();
+    if (keepsLog(header)) {
+        mark.digest = DatabaseDigest::SchemaAndRows(db);
+        return mark.KeepsLog();
+    }
+    return changeCounterOf(header, mark.counter);
+}
+
+// The change mark of a database that keeps a write-ahead log as its last
+// commit left it, read by a connection of its own: another connection of
+// ours may hold its write lock (readers go on beside a writer there).
+bool lastCommittedMark(const QString &path, CDatabaseFile::ChangeMark &mark)
+{
+    Connection reader(path, SQLITE_OPEN_READONLY);
+    return reader && underReadLock(reader.get(), [&] { return markOf(reader.get(), mark); });
+}
+
+// A database that keeps a write-ahead log made to keep a rollback journal;
+// `db` must be its only connection.
+bool toRollbackJournal(sqlite3 *db)
+{
+    QByteArray header;
+    if (!readStart(db, 28, header))
+        return false;
+    if (!keepsLog(header))
+        return true;
+    sqlite3_stmt *mode = nullptr;
+    bool switched = sqlite3_prepare_v2(db, "PRAGMA journal_mode=DELETE", -1, &mode, nullptr) == SQLITE_OK
+                    && sqlite3_step(mode) == SQLITE_ROW
+                    && qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(mode, 0)), "delete") == 0;
+    sqlite3_finalize(mode);
+    return switched && readStart(db, 28, header) && !keepsLog(header);
 }
 
 // Whether the file under `db` is at least as long as its header says (its
@@ -518,10 +569,10 @@ bool CDatabaseFile::FlushFolder(const QString &folder)
 }
 
 bool CDatabaseFile::CopyLive(const QString &source, const QString &target, Target mode, Flush flush,
-                             std::optional<quint32> *sourceCounter)
+                             std::optional<ChangeMark> *sourceMark)
 {
-    if (sourceCounter)
-        sourceCounter->reset();
+    if (sourceMark)
+        sourceMark->reset();
     if (source.isEmpty() || target.isEmpty() || !QFileInfo(source).isFile())
         return false;
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
@@ -552,30 +603,35 @@ bool CDatabaseFile::CopyLive(const QString &source, const QString &target, Targe
         // place, so it needs no journal: one flush at the end makes it last.
         if (to)
             sqlite3_exec(to.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-        // The source's counter under the read lock its pages are then
-        // copied under (the copy keeps the read open).
+        // The source's mark under the read lock its pages are then copied
+        // under (the copy keeps the read open).
         bool reading = false;
-        if (sourceCounter && from) {
+        if (sourceMark && from) {
             reading = sqlite3_exec(from.get(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-            QByteArray header;
-            quint32 counter = 0;
+            ChangeMark mark;
             if (reading
                 && sqlite3_exec(from.get(), "select count(*) from sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK
-                && readStart(from.get(), 28, header) && changeCounterOf(header, counter))
-                *sourceCounter = counter;
+                && markOf(from.get(), mark))
+                *sourceMark = mark;
         }
         copied = from && to && backup(to.get(), from.get(), -1, false);
         if (reading)
             sqlite3_exec(from.get(), "COMMIT", nullptr, nullptr, nullptr);
-        if (!copied && sourceCounter)
-            sourceCounter->reset();
+        // The backup copies the source's header as it is, the mode of its
+        // journal with it.
+        if (copied)
+            copied = toRollbackJournal(to.get());
+        if (!copied && sourceMark)
+            sourceMark->reset();
         if (copied && flush == Flush::Each)
             copied = flushToDisk(to.get());
     }
     if (copied && faultAt(Stage::CopyBeforeRename))
         copied = false;
     // A clean close leaves no journal beside the part; a failed one might.
-    if (copied && (QFileInfo::exists(part + QStringLiteral("-journal")) || !noLeftoverBeside(target)))
+    if (copied
+        && (QFileInfo::exists(part + QStringLiteral("-journal")) || QFileInfo::exists(part + QStringLiteral("-wal"))
+            || !noLeftoverBeside(target)))
         copied = false;
     if (copied && moveIntoPlace(part, target, freeNameOnly))
         return true;
@@ -585,13 +641,14 @@ bool CDatabaseFile::CopyLive(const QString &source, const QString &target, Targe
 
 namespace {
 
-CDatabaseFile::ReplaceResult replaceLive(const QString &source, const QString &target, const quint32 *changeCounter)
+CDatabaseFile::ReplaceResult replaceLive(const QString &source, const QString &target,
+                                         const CDatabaseFile::ChangeMark *changeMark)
 {
     using Result = CDatabaseFile::ReplaceResult;
     if (!QFileInfo(target).isFile() || !CDatabaseFile::CheckReplacement(source).ok())
         return Result::Failed;
     // A source of no page would be written before the lock is looked at.
-    if (changeCounter && QFileInfo(source).size() == 0)
+    if (changeMark && QFileInfo(source).size() == 0)
         return Result::Failed;
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
         return Result::Failed;
@@ -603,18 +660,26 @@ CDatabaseFile::ReplaceResult replaceLive(const QString &source, const QString &t
     // pages to the file (and flushes the journal) before the commit.
     sqlite3_exec(to.get(), "PRAGMA cache_size=-262144", nullptr, nullptr, nullptr);
     bool changed = false;
-    std::function<bool()> whileLocked;
-    if (changeCounter) {
+    const std::function<bool()> whileLocked = [&] {
+        if (faultAt(CDatabaseFile::Stage::ReplaceLocked))
+            return false;
+        if (!changeMark)
+            return true;
         // Read from the file itself, through the connection that holds the
         // lock: nobody else writes it now, and no page of ours has reached
-        // it yet.
-        whileLocked = [&] {
-            QByteArray header;
-            quint32 now = 0;
-            changed = !readStart(to.get(), 28, header) || !changeCounterOf(header, now) || now != *changeCounter;
-            return !changed;
-        };
-    }
+        // it yet. The log of a file that keeps one is read by a reader of
+        // its own: its last commit, which stays the last while the lock is
+        // held.
+        QByteArray header;
+        CDatabaseFile::ChangeMark now;
+        if (!readStart(to.get(), 28, header) || keepsLog(header) != changeMark->KeepsLog())
+            changed = true;
+        else if (changeMark->KeepsLog())
+            changed = !lastCommittedMark(target, now) || !(now == *changeMark);
+        else
+            changed = !changeCounterOf(header, now.counter) || now.counter != changeMark->counter;
+        return !changed;
+    };
     bool inUse = false;
     if (backup(to.get(), from.get(), PagesPerStep, true, whileLocked, &inUse)) {
         // Sums kept of the entries the file held no longer describe it.
@@ -634,7 +699,14 @@ bool CDatabaseFile::ReplaceLive(const QString &source, const QString &target)
 CDatabaseFile::ReplaceResult CDatabaseFile::ReplaceLiveIfUnchanged(const QString &source, const QString &target,
                                                                    quint32 changeCounter)
 {
-    return replaceLive(source, target, &changeCounter);
+    const ChangeMark mark{changeCounter, QByteArray()};
+    return replaceLive(source, target, &mark);
+}
+
+CDatabaseFile::ReplaceResult CDatabaseFile::ReplaceLiveIfUnchanged(const QString &source, const QString &target,
+                                                                   const ChangeMark &mark)
+{
+    return replaceLive(source, target, &mark);
 }
 
 void CDatabaseFile::WriteLock::Release()
@@ -647,6 +719,12 @@ void CDatabaseFile::WriteLock::Release()
 }
 
 CDatabaseFile::LockResult CDatabaseFile::LockIfUnchanged(const QString &target, quint32 changeCounter,
+                                                         WriteLock &lock, int *sqliteError)
+{
+    return LockIfUnchanged(target, ChangeMark{changeCounter, QByteArray()}, lock, sqliteError);
+}
+
+CDatabaseFile::LockResult CDatabaseFile::LockIfUnchanged(const QString &target, const ChangeMark &mark,
                                                          WriteLock &lock, int *sqliteError)
 {
     lock.Release();
@@ -664,6 +742,9 @@ CDatabaseFile::LockResult CDatabaseFile::LockIfUnchanged(const QString &target, 
         return failed(LockResult::Failed);
     }
     sqlite3_busy_timeout(db, busyTimeoutMs());
+    // Only a lock: its end leaves a write-ahead log as the file's own
+    // connections left it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     lock.m_db = db;
     // The write lock first: from here no other connection commits, and the
     // header on the disk is the state a write lands on.
@@ -677,9 +758,10 @@ CDatabaseFile::LockResult CDatabaseFile::LockIfUnchanged(const QString &target, 
         lock.Release();
         return failed(LockResult::Failed);
     }
-    QByteArray header;
-    quint32 now = 0;
-    if (!readStart(db, 28, header) || !changeCounterOf(header, now) || now != changeCounter) {
+    // Of a file that keeps a write-ahead log, the rows this lock's read
+    // sees are the last commit's: no other can land while it is held.
+    ChangeMark now;
+    if (!markOf(db, now) || !(now == mark)) {
         lock.Release();
         error = SQLITE_OK;
         return failed(LockResult::ChangedMeanwhile);
@@ -737,6 +819,58 @@ bool CDatabaseFile::ReadChangeCounter(SQLite::CmyDataBase &connection, quint32 &
 {
     QByteArray header;
     return connection.IsOpen() && readStart(connection.Handle(), 28, header) && changeCounterOf(header, counter);
+}
+
+bool CDatabaseFile::ReadKeepsLog(const QString &path, bool &logged)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    Connection db(path, SQLITE_OPEN_READONLY);
+    QByteArray header;
+    if (!db || !readStart(db.get(), 28, header) || header.size() < 28
+        || !header.startsWith(QByteArray("SQLite format 3", 16)))
+        return false;
+    logged = keepsLog(header);
+    return true;
+}
+
+CDatabaseFile::Beside CDatabaseFile::LookBeside(const QString &path, QString *leftover)
+{
+    if (leftover)
+        leftover->clear();
+    const auto left = [leftover](const QString &file) {
+        if (leftover)
+            *leftover = file;
+        return Beside::LeftOver;
+    };
+    const QString journal = path + QStringLiteral("-journal");
+    const QString log = path + QStringLiteral("-wal");
+    const bool journalThere = QFileInfo(journal).size() > 0;
+    if (!journalThere && !QFileInfo::exists(log))
+        return Beside::Nothing;
+    // Opened only: nothing is read through it, so nothing is rolled back.
+    Connection db(path, SQLITE_OPEN_READONLY);
+    sqlite3_file *file = fileOf(db.get());
+    if (journalThere) {
+        // A journal whose writer still holds its lock is a write under way,
+        // as SQLite itself tells it.
+        int reserved = 0;
+        if (file && file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK && reserved)
+            return Beside::WriteUnderWay;
+        // The journal is no database file: it is read by a descriptor of
+        // its own. One whose first byte is zero holds no write (SQLite
+        // clears it once a write has ended, in the modes that keep it).
+        QFile bytes(journal);
+        char first = 0;
+        if (!bytes.open(QIODevice::ReadOnly) || bytes.read(&first, 1) != 1 || first != 0)
+            return left(journal);
+    }
+    if (QFileInfo::exists(log)) {
+        QByteArray header;
+        if (!file || !readStart(db.get(), 28, header) || !keepsLog(header))
+            return left(log);
+    }
+    return Beside::Nothing;
 }
 
 bool CDatabaseFile::IsDatabaseFile(const QString &path)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -80,6 +81,19 @@ public:
         Replace,  // the finished copy takes the place of the target
         FreeName, // only a name nobody holds: an existing target fails it
     };
+    // What tells one state of a database file from another, read with the
+    // pages it describes: the change counter of its header, which every
+    // commit to a file that keeps a rollback journal moves on; for a file
+    // that keeps a write-ahead log, whose commits leave that counter, a
+    // digest of its schema and of every row (DatabaseDigest::SchemaAndRows).
+    struct ChangeMark
+    {
+        quint32 counter = 0;
+        QByteArray digest; // set for a file that keeps a write-ahead log
+        bool KeepsLog() const { return !digest.isEmpty(); }
+        bool operator==(const ChangeMark &other) const = default;
+    };
+
     // Copies a database (which may be open and written meanwhile) to a file.
     // A "-journal" or "-wal" file beside the target would be rolled into the
     // copy by SQLite at its first open: one left by a database that is gone
@@ -92,12 +106,17 @@ public:
     // caller flushes once for many copies (Flush::ByCaller, then FlushFolder
     // before anything relies on the copies lasting).
     //
-    // `sourceCounter` (may be null) receives the source's change counter
-    // read in the same read as the pages copied: the state the copy holds
-    // (unset when it cannot be read).
+    // The copy keeps a rollback journal whatever its source keeps: a copy
+    // of a file that keeps a write-ahead log would keep one too, and a
+    // copy is one of this program's own files, whose state its change
+    // counter tells.
+    //
+    // `sourceMark` (may be null) receives the source's change mark read in
+    // the same read as the pages copied: the state the copy holds (unset
+    // when it cannot be read).
     enum class Flush { Each, ByCaller };
     static bool CopyLive(const QString &source, const QString &target, Target mode, Flush flush = Flush::Each,
-                         std::optional<quint32> *sourceCounter = nullptr);
+                         std::optional<ChangeMark> *sourceMark = nullptr);
     // Writes to disk every change waiting for the file system that holds
     // `folder` (the copies made with Flush::ByCaller among them).
     static bool FlushFolder(const QString &folder);
@@ -120,6 +139,22 @@ public:
     // has read the file already, it is the state every read of that
     // transaction sees, since no commit lands until the transaction ends.
     static bool ReadChangeCounter(SQLite::CmyDataBase &connection, quint32 &counter);
+    // Whether a database file keeps a write-ahead log, as its header says,
+    // read through SQLite. False when the header cannot be read.
+    static bool ReadKeepsLog(const QString &path, bool &logged);
+    // What lies beside a database file that SQLite reads with it, looked
+    // at without reading the file (a connection that may write would roll
+    // a journal left there back into it first):
+    // - Nothing: nothing to roll back (the log of a file that keeps a
+    //   write-ahead log holds its last commits; an empty journal is none);
+    // - WriteUnderWay: another connection is writing it, its journal
+    //   beside it and its write lock held; readers read the last commit;
+    // - LeftOver: a journal of a write that did not end (its writer
+    //   stopped: SQLite rolls it back at the next access that may write,
+    //   and a reader that may not fails on it), or a write-ahead log beside
+    //   a file that keeps none. `leftover` (may be null) receives its path.
+    enum class Beside { Nothing, WriteUnderWay, LeftOver };
+    static Beside LookBeside(const QString &path, QString *leftover = nullptr);
     // Whether a file begins as an SQLite database does, read through SQLite.
     static bool IsDatabaseFile(const QString &path);
     // InUse: another connection kept the target (reading or writing it)
@@ -132,6 +167,11 @@ public:
     // that moved on means another connection committed meanwhile, and
     // nothing is written.
     static ReplaceResult ReplaceLiveIfUnchanged(const QString &source, const QString &target, quint32 changeCounter);
+    // The same over the state a change mark tells. For a target that keeps
+    // a write-ahead log, whose readers go on while it is written, the mark
+    // is read by a reader of its own once the write lock is held: it reads
+    // the last commit, after which none can land.
+    static ReplaceResult ReplaceLiveIfUnchanged(const QString &source, const QString &target, const ChangeMark &mark);
     // Runs `sql` in one write transaction of the database `target`, only
     // over the state whose change counter the caller read: once the write
     // lock is held, a counter that moved on means another connection
@@ -171,13 +211,18 @@ public:
     enum class LockResult { Held, Failed, ChangedMeanwhile };
     static LockResult LockIfUnchanged(const QString &target, quint32 changeCounter, WriteLock &lock,
                                       int *sqliteError = nullptr);
+    // The same over the state a change mark tells, read under the lock.
+    static LockResult LockIfUnchanged(const QString &target, const ChangeMark &mark, WriteLock &lock,
+                                      int *sqliteError = nullptr);
 
     // The file beside the target into which CopyLive writes.
     static QString PartPath(const QString &target);
 
     // Failure injection for tests: called at each stage; returning true
     // makes that stage fail as a real failure would. Unset in the program.
-    enum class Stage { CopyBeforeRename, ReplaceBetweenSteps };
+    // ReplaceLocked: a replacement holds the target's write lock, before
+    // its first page.
+    enum class Stage { CopyBeforeRename, ReplaceLocked, ReplaceBetweenSteps };
     using FaultHook = std::function<bool(Stage)>;
     static void SetFaultHook(FaultHook hook);
 };
