@@ -174,9 +174,11 @@ SyncPendingDatabase::Found SyncPendingDatabase::Find(int userId, const QString &
         Record &record = *other.record;
         if (namesADatabase(record) && samePath(record.databasePath, localPath)) {
             // This database, without the record's token: the run's own
-            // replacement took it away when it ended here, or the file is
-            // another one now.
-            found.state = runEndedIn(record, localPath) ? Found::State::Done : Found::State::NoLongerServes;
+            // replacement took it away when it ended here (it leaves the
+            // file no token at all), or the file is another one now, for
+            // certain where it carries a token of its own.
+            found.state = localToken.isEmpty() && runEndedIn(record, localPath) ? Found::State::Done
+                                                                                  : Found::State::NoLongerServes;
             found.record = std::move(record);
             return found;
         }

@@ -18,6 +18,7 @@
 #include "CmyDataBase.h"
 #include "Formatter.h"
 #include "QStringPrinter.h"
+#include "ShortBusyWait.h"
 #include "TestFolders.h"
 #include "Texts.h"
 
@@ -198,19 +199,31 @@ TEST_F(StoppedRunRecordsTest, ARecordToldAndDroppedGoesAlone)
     {
         const char *name;
         int text;
+        std::function<void()> spoil;
     } cases[] = {
-        {"the record garbage", SyncAnalysis::RecordUnreadableText},
-        {"its database's token removed", SyncAnalysis::RecordNoLongerServesText},
+        {"the record garbage", SyncAnalysis::RecordUnreadableText,
+         [] {
+             TestFolders::writeFile(SyncPending::RecordPath(UserId, 0).mid(TestFolders::root().size() + 1),
+                                    "\x01 pas un relevé");
+         }},
+        {"its database's token removed", SyncAnalysis::RecordNoLongerServesText,
+         [&] { exec(second, QStringLiteral("delete from Infos where Name='%1'").arg(CBdD::SyncRecordInfo)); }},
+        // Another database of the id in its place, carrying the token of a
+        // record of its own, where none of the rows the record lists is
+        // live: never taken for the record's own database where its run
+        // ended.
+        {"its database replaced by the other's, carrying the other's token", SyncAnalysis::RecordNoLongerServesText,
+         [&] {
+             QFile::remove(second);
+             ASSERT_TRUE(QFile::copy(first, second));
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         stop(second, 251);
         stop(first, 201);
         const QString own = recordBytes(1);
-        if (c.text == SyncAnalysis::RecordUnreadableText)
-            TestFolders::writeFile(SyncPending::RecordPath(UserId, 0).mid(TestFolders::root().size() + 1), "\x01 pas un relevé");
-        else
-            exec(second, QStringLiteral("delete from Infos where Name='%1'").arg(CBdD::SyncRecordInfo));
+        c.spoil();
 
         const SyncAnalysis::Result met = analyse(second);
         EXPECT_EQ(met.notFinished, c.text);
@@ -305,11 +318,24 @@ TEST_F(StoppedRunRecordsTest, ARecordWhoseDatabaseIsAwayKeepsItsSlot)
 // went, met first by another database of the id: nothing is told there and
 // the record stays; its own database then drops it without a word, also
 // when an entry was made there since, which is compared as at any
-// synchronisation.
+// synchronisation. While the rows the record lists cannot be read (another
+// program keeps the database past every wait), the run is never taken as
+// finished, nor its record dropped.
 TEST_F(StoppedRunRecordsTest, ARunThatEndedIsToldToNobody)
 {
-    for (const bool entryMade : {false, true}) {
-        SCOPED_TRACE(entryMade ? "an entry made since" : "nothing written since");
+    enum class Since { Nothing, EntryMade, RowsUnreadable };
+    const struct
+    {
+        const char *name;
+        Since since;
+    } cases[] = {
+        {"nothing written since", Since::Nothing},
+        {"an entry made since", Since::EntryMade},
+        {"its rows unreadable at its first look", Since::RowsUnreadable},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool entryMade = c.since == Since::EntryMade;
         stop(first, 201, "drop");
         const QString record = recordBytes(0);
         if (entryMade)
@@ -321,6 +347,21 @@ TEST_F(StoppedRunRecordsTest, ARunThatEndedIsToldToNobody)
         EXPECT_EQ(met.afterTelling, SyncAnalysis::Result::AfterTelling::Nothing);
         EXPECT_EQ(recordBytes(0), record);
 
+        if (c.since == Since::RowsUnreadable) {
+            SQLite::CmyDataBase other;
+            ASSERT_EQ(other.Open(first), 0);
+            ASSERT_EQ(other.Execute(u"BEGIN EXCLUSIVE"), 0);
+            {
+                const ShortBusyWait noWait;
+                EXPECT_NE(SyncPendingDatabase::Find(UserId, first).state, SyncPendingDatabase::Found::State::Done);
+                const SyncAnalysis::Result held = analyse(first);
+                EXPECT_EQ(held.outcome, SyncAnalysis::Outcome::Failed);
+            }
+            other.Execute(u"ROLLBACK");
+            other.Close();
+            EXPECT_EQ(recordBytes(0), record);
+            EXPECT_EQ(live(first, 201), "0|0");
+        }
         const SyncAnalysis::Result own = analyse(first);
         EXPECT_EQ(own.outcome, entryMade ? SyncAnalysis::Outcome::Differences : SyncAnalysis::Outcome::Finished);
         EXPECT_EQ(own.notFinished, 0);
