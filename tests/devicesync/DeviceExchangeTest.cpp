@@ -19,6 +19,8 @@
 
 #include <sys/stat.h>
 
+#include <tuple>
+
 namespace {
 
 constexpr const char *InstallKey = "[HKLM\\Software\\Apps\\Quellmark Zarvo]\r\nInstallDir=";
@@ -548,12 +550,22 @@ TEST_F(DeviceExchangeTest, WholeCopiesLeaveBothSidesTheSamePurgedFile)
         "select (select count(*) from Projets where Deleted<>0 or Origine_Modif<>0)"
         " + (select count(*) from Taches where Deleted<>0 or Origine_Modif<>0)");
     const QString contents = QStringLiteral("select Id||'|'||Nom from Projets order by Id");
-    for (const int direction : {0, 1}) {
-        for (const bool currentUser : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "direction " << direction << (currentUser ? ", current user" : ""));
+    // Also a device's database that keeps a write-ahead log: it keeps it,
+    // and this computer's takes none up.
+    for (const auto &[direction, currentUser, logged] :
+         {std::tuple{0, true, false}, std::tuple{0, false, false}, std::tuple{1, true, false},
+          std::tuple{1, false, false}, std::tuple{0, false, true}, std::tuple{1, false, true}}) {
+        {
+            SCOPED_TRACE(testing::Message() << "direction " << direction << (currentUser ? ", current user" : "")
+                                            << (logged ? ", a device's database with a write-ahead log" : ""));
             QDir(root()).removeRecursively();
             QFile::remove(local);
             makeDeviceDatabase(QStringLiteral("Program Files/Zarvo"), QStringLiteral("Appareil"));
+            if (logged) {
+                SQLite::CmyDataBase program;
+                ASSERT_EQ(program.Open(onDevice(QStringLiteral("Program Files/Zarvo/Db/Zarvo.sdb"))), 0);
+                ASSERT_EQ(program.Execute(u"PRAGMA journal_mode=WAL"), 0);
+            }
             makeDatabase(local, QStringLiteral("Local"));
             TestFolders::writeFile(QStringLiteral("lan/Léa/Zarvo.sdb"), "old shared copy");
             history.Reset();
@@ -580,6 +592,11 @@ TEST_F(DeviceExchangeTest, WholeCopiesLeaveBothSidesTheSamePurgedFile)
             EXPECT_FALSE(QFileInfo::exists(sharedCopy));
             EXPECT_EQ(backups, 1);
             EXPECT_EQ(history.CanUndo(), !currentUser);
+            bool keepsLog = !logged;
+            ASSERT_TRUE(CDatabaseFile::ReadKeepsLog(exchange.DeviceDatabaseFile(), keepsLog));
+            EXPECT_EQ(keepsLog, logged);
+            ASSERT_TRUE(CDatabaseFile::ReadKeepsLog(local, keepsLog));
+            EXPECT_FALSE(keepsLog);
         }
     }
 
