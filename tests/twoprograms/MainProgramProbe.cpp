@@ -6,6 +6,7 @@
 #include "CAnnulation.h"
 #include "CBdD.h"
 #include "CDayCache.h"
+#include "CDlgSynchro.h"
 #include "CSplashScreenEx.h"
 #include "CWeekCtrl.h"
 #include "CWeekGeometry.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMetaEnum>
 #include <QMouseEvent>
@@ -114,6 +116,10 @@ QString entryText(const tTacheFull &e)
 //   press KEYNAME      -> ok once the key (Qt key name: Escape) went where
 //                         the window system sends keys: to the window that
 //                         has the keyboard; none when no window has it
+//   sync-run           -> the window of a synchronisation's run: none,
+//                         running, or once ended "ended", its status line
+//                         and what it said of the cause if anything, " | "
+//                         between (line breaks read " / ")
 bool probe(const QStringList &words, QString &answer)
 {
     CZarvoWinApp *app = CZarvoWinApp::Instance();
@@ -124,7 +130,7 @@ bool probe(const QStringList &words, QString &answer)
                                   QStringLiteral("edit-entry"), QStringLiteral("drag"),
                                   QStringLiteral("active"),     QStringLiteral("press"),
                                   QStringLiteral("read-entry"), QStringLiteral("edit-read"),
-                                  QStringLiteral("new-entry")};
+                                  QStringLiteral("new-entry"),  QStringLiteral("sync-run")};
     // The entry read-entry kept for edit-read.
     static tTacheFull kept;
     if (!app || !keys.contains(key))
@@ -176,6 +182,21 @@ bool probe(const QStringList &words, QString &answer)
         answer = QStringLiteral("ok");
     } else if (key == u"drag") {
         answer = drag(words.value(1).toLongLong(), words.value(2).toLongLong());
+    } else if (key == u"sync-run") {
+        answer = QStringLiteral("none");
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *run = qobject_cast<CDlgSynchro *>(top);
+            if (!run || !run->isVisible())
+                continue;
+            if (!run->HasEnded()) {
+                answer = QStringLiteral("running");
+                continue;
+            }
+            QStringList told{QStringLiteral("ended"), run->StatusLine()->text()};
+            if (!run->ReasonLine()->text().isEmpty())
+                told << run->ReasonLine()->text();
+            answer = told.join(QStringLiteral(" | ")).replace(u'\n', QStringLiteral(" / "));
+        }
     } else if (key == u"ready") {
         // Started once the main window shows and the splash has gone.
         bool window = false;
