@@ -23,8 +23,9 @@ class CUsers;
 // device base folder ("\Storage Card\Zarvo\" + "Db\Zarvo.sdb"). No copy is
 // raw or partial: a database is copied through SQLite's online backup into
 // a part file beside the target, renamed when whole, so a device pulled out
-// mid-copy leaves its database as it was; the live local database is
-// written in one transaction. Nothing here shows a message: each operation
+// mid-copy leaves its database as it was; the live local database, and a
+// device's database that keeps a write-ahead log (which its program may
+// have open), are written in one transaction. Nothing here shows a message: each operation
 // tells its outcome and the dialog shows the texts.
 //
 // It takes plain paths and values, so that a worker thread may run a copy
