@@ -1364,7 +1364,8 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
         When when;
         bool byPeer;         // the device's program (another process), else a second connection
         const char *stopped; // a run stopped before, where (none: nullptr)
-        bool logged = false; // the device's database keeps a write-ahead log, its program holding it open
+        bool logged = false; // the device's database keeps a write-ahead log
+        bool keptOpen = true; // its program holding it open (logged only)
     } cases[] = {
         {"at the review", When::AtTheReview, false, nullptr},
         {"at the review, by the device's program", When::AtTheReview, true, nullptr},
@@ -1387,6 +1388,8 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
         {"while the run writes a device's database with a write-ahead log", When::WhileWritten, true, nullptr, true},
         {"at the review, a device's database with a write-ahead log, a run stopped as it wrote the device before",
          When::AtTheReview, true, "device", true},
+        {"at the review, a device's database with a write-ahead log, its program closed", When::AtTheReview, true,
+         nullptr, true, false},
     };
     const QString marker = QFileInfo(deviceDb).absolutePath() + QStringLiteral("/Sync.txt");
     const QString journal = deviceDb + QStringLiteral("-journal");
@@ -1421,6 +1424,8 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
             // Kept so by the device's program, which each of its
             // connections then follows.
             exec(deviceDb, "PRAGMA journal_mode=WAL");
+        }
+        if (c.logged && c.keptOpen) {
             keeper = std::make_unique<ChildProcess>(QStringLiteral("sqlite3"), QStringList{deviceDb});
             keeper->Process().write("select count(*) from Taches;\n");
             ASSERT_EQ(keeper->Line("the device's program's read"), QStringLiteral("3"));
@@ -1433,9 +1438,11 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
                                                    QStringList{QStringLiteral("ZARVO_PEER_NOW=%1")
                                                                    .arg(Platform::Clock::now())});
         if (c.logged) {
-            // Its last commit lies in its log alone.
+            // Its last commit lies in its log alone while it is open.
             EXPECT_EQ(device->Insert(QStringLiteral("avant")), QStringLiteral("saved"));
-            ASSERT_GT(QFileInfo(log).size(), 0);
+            if (keeper) {
+                ASSERT_GT(QFileInfo(log).size(), 0);
+            }
         }
         // The entry, its stamps and the device's 'Modif' as they were.
         const auto makeOnTheDevice = [&] {
