@@ -1,4 +1,5 @@
 #include "SyncPendingRows.h"
+#include "SqliteStatement.h"
 
 #include "CBdD.h"
 #include "CDatabaseFile.h"
@@ -27,27 +28,6 @@ struct DeletableTable
 constexpr DeletableTable DeletableTables[] = {
     {CBdD::TableProjets, "Id"}, {CBdD::TableActivites, "Id"}, {CBdD::TableTauxHoraire, "Id"},
     {CBdD::TableTaches, "Id"},  {CBdD::TableFavoris, "Id"},   {CBdD::TableForecast, "rowid"},
-};
-
-// A prepared statement finalised on every path.
-class Statement
-{
-public:
-    Statement(sqlite3 *db, const QByteArray &sql)
-    {
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &m_stmt, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(m_stmt);
-            m_stmt = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-    sqlite3_stmt *get() const { return m_stmt; }
-    explicit operator bool() const { return m_stmt != nullptr; }
-
-private:
-    sqlite3_stmt *m_stmt = nullptr;
 };
 
 std::mutex &hookMutex()
@@ -117,7 +97,7 @@ bool SyncPendingRows::Describe(const QString &localPath, const QString &mergedPa
     // The copy's path is bound, never written into the statement.
     const QByteArray merged = mergedPath.toUtf8();
     {
-        Statement attach(db.Handle(), "attach database ? as Merged");
+        SqliteStatement attach(db.Handle(), "attach database ? as Merged");
         if (!attach
             || sqlite3_bind_text(attach.get(), 1, merged.constData(), int(merged.size()), SQLITE_TRANSIENT) != SQLITE_OK
             || sqlite3_step(attach.get()) != SQLITE_DONE)
@@ -148,7 +128,7 @@ bool SyncPendingRows::Describe(const QString &localPath, const QString &mergedPa
         // Read in the order of the rows, never through an index: each row
         // is then looked up in the copy near the one before. The row's own
         // values follow its key, for its stamp.
-        Statement rows(db.Handle(), "select L." + key + ", L.* from main." + name
+        SqliteStatement rows(db.Handle(), "select L." + key + ", L.* from main." + name
                                         + " as L not indexed where coalesce(L.Deleted<>0,0)=0 and not exists "
                                           "(select 1 from Merged." + name + " as M where M." + key + "=L." + key + ")");
         ok = bool(rows);
@@ -184,7 +164,7 @@ int SyncPendingRows::LiveListedRows(const QString &databasePath, const Record &r
         if (!ok || listed == record.deleted.constEnd() || listed->empty())
             continue;
         const QSet<qint64> ids(listed->begin(), listed->end());
-        Statement rows(db.Handle(), "select " + QByteArray(table.key) + " from "
+        SqliteStatement rows(db.Handle(), "select " + QByteArray(table.key) + " from "
                                         + CBdD::TableName(table.code).toLatin1() + " where coalesce(Deleted<>0,0)=0");
         ok = bool(rows);
         int step = SQLITE_ROW;
@@ -250,7 +230,7 @@ bool untouchedRows(const QString &localPath, const SyncPending::Record &record, 
         if (!ok || stamps.isEmpty())
             continue;
         const QByteArray name = CBdD::TableName(table.code).toLatin1();
-        Statement rows(db.Handle(), "select " + QByteArray(table.key) + ", * from " + name);
+        SqliteStatement rows(db.Handle(), "select " + QByteArray(table.key) + ", * from " + name);
         ok = bool(rows);
         int step = SQLITE_ROW;
         while (ok && (step = sqlite3_step(rows.get())) == SQLITE_ROW) {

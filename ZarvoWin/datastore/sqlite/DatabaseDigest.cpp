@@ -1,4 +1,5 @@
 #include "DatabaseDigest.h"
+#include "SqliteStatement.h"
 
 #include <QByteArrayView>
 #include <QCryptographicHash>
@@ -8,27 +9,6 @@
 #include <cstring>
 
 namespace {
-
-// A prepared statement finalised on every path.
-class Statement
-{
-public:
-    Statement(sqlite3 *db, const QByteArray &sql)
-    {
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &m_stmt, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(m_stmt);
-            m_stmt = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-    sqlite3_stmt *get() const { return m_stmt; }
-    explicit operator bool() const { return m_stmt != nullptr; }
-
-private:
-    sqlite3_stmt *m_stmt = nullptr;
-};
 
 QByteArray quotedName(const QByteArray &name)
 {
@@ -139,7 +119,7 @@ void writeValues(RowWriter &out, sqlite3_stmt *row, int from)
 // type.
 bool hashRows(sqlite3 *db, const QByteArray &name, const QByteArray &query, QCryptographicHash &hash)
 {
-    Statement rows(db, query);
+    SqliteStatement rows(db, query);
     if (!rows)
         return false;
     RowWriter out(hash);
@@ -162,7 +142,7 @@ QByteArray digest(sqlite3 *db, bool withSchema)
         && !hashRows(db, "sqlite_master", "select type, name, tbl_name, sql from sqlite_master order by type, name",
                      hash))
         return QByteArray();
-    Statement tables(db, "select name from sqlite_master where type='table' and name not like 'sqlite!_%' "
+    SqliteStatement tables(db, "select name from sqlite_master where type='table' and name not like 'sqlite!_%' "
                          "escape '!' order by name");
     bool ok = bool(tables);
     QList<QByteArray> names;

@@ -550,6 +550,14 @@ QString CDlgTask::VersionText(const tTacheFull &entry, const tTacheFull &other, 
                                         {start, end, parts.join(QStringLiteral(" / "))});
 }
 
+bool CDlgTask::ReadStoredRow(tTacheFull &stored, bool &live) const
+{
+    CBdD db;
+    bool failed = true;
+    live = db.GetTimeEntry(stored, m_entry.Id, &failed);
+    return !failed;
+}
+
 ChangedMeanwhile::Choice CDlgTask::CheckChangedMeanwhile()
 {
     using ChangedMeanwhile::Choice;
@@ -559,14 +567,8 @@ ChangedMeanwhile::Choice CDlgTask::CheckChangedMeanwhile()
     // leave the same stamp.
     tTacheFull stored;
     bool live = false;
-    {
-        CBdD db;
-        bool failed = true;
-        live = db.GetTimeEntry(stored, m_entry.Id, &failed);
-        // A read that fails is left to the write, which tells it.
-        if (failed)
-            return Choice::KeepMine;
-    }
+    if (!ReadStoredRow(stored, live))
+        return Choice::KeepMine;
     if (live == m_readLive && (!live || stored == m_read))
         return Choice::KeepMine;
     Choice choice = Choice::Back;
@@ -646,14 +648,8 @@ CDlgTask::DeleteCheck CDlgTask::CheckBeforeDelete()
         return DeleteCheck::Delete;
     tTacheFull stored;
     bool live = false;
-    {
-        CBdD db;
-        bool failed = true;
-        live = db.GetTimeEntry(stored, m_entry.Id, &failed);
-        // A read that fails is left to the write, which tells it.
-        if (failed)
-            return DeleteCheck::Delete;
-    }
+    if (!ReadStoredRow(stored, live))
+        return DeleteCheck::Delete;
     if (!live)
         return DeleteCheck::Gone;
     if (stored == m_read)

@@ -147,6 +147,9 @@ private:
     // back, or the write failed; KeptStored when the user chose the entry
     // another window stored meanwhile.
     Stored StoreEntry();
+    // The entry's stored row; `live` false when it was deleted. False when
+    // it cannot be read: that is left to the write, which tells it.
+    bool ReadStoredRow(tTacheFull &stored, bool &live) const;
     // Asks the user when the stored entry changed since the dialog read it
     // or since the user last decided on it; KeepStored has put the stored
     // entry in the working copy.
