@@ -91,9 +91,9 @@ TEST_F(ReportBuildTest, ABuildFillsTheModelAndGivesTheStamp)
 }
 
 // Today is a period that has not ended: the piece of today of an entry
-// still running reaches the present and counts nothing, never a negative
-// or huge figure.
-TEST_F(ReportBuildTest, ARunningEntryAddsNothingToToday)
+// still running reaches the present and counts up to now, never a
+// negative or huge figure.
+TEST_F(ReportBuildTest, ARunningEntryAddsItsTimeUpToNowToToday)
 {
     {
         CBdD db(path);
@@ -111,11 +111,12 @@ TEST_F(ReportBuildTest, ARunningEntryAddsNothingToToday)
     const CTreeItem *interne = total->Child(0);
     ASSERT_EQ(model.GetCellText(0, interne, false, true), QStringLiteral("Interne"));
     EXPECT_EQ(interne->ChildCount(), 2) << "both entries are listed";
+    // An hour before, and the two hours it has run.
     for (const CTreeItem *row : {total, interne}) {
         const tReportGroupLine *sums = row->Item().GroupLineOf();
-        EXPECT_EQ(sums->Duree, 3600);
-        EXPECT_DOUBLE_EQ(sums->Cout, 60.0);
-        EXPECT_EQ(model.GetCellText(column(5), row, false, true), config.FormatDuration(3600));
+        EXPECT_EQ(sums->Duree, 3 * 3600);
+        EXPECT_DOUBLE_EQ(sums->Cout, 180.0);
+        EXPECT_EQ(model.GetCellText(column(5), row, false, true), config.FormatDuration(3 * 3600));
     }
 }
 

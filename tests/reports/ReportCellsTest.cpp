@@ -18,7 +18,7 @@ protected:
     {
         return cells().CellValue(column, kind, row, &total);
     }
-    CReportCells cells() const { return CReportCells(config, snapshot, labels, &store); }
+    CReportCells cells() const { return CReportCells(config, snapshot, labels, &store, present); }
     static tReportItem entryRow(const tReportEntry &e)
     {
         tReportItem item;
@@ -35,6 +35,9 @@ protected:
     }
 
     tReportItem total;
+    // The present the report was built up to: that evening, when the
+    // morning's entries are over.
+    qint64 present = At(2024, 3, 4, 18);
 };
 
 tReportEntry finished()
@@ -111,18 +114,50 @@ TEST_F(ReportCellsTest, TheDateFlagsMapOntoTheSettingsFormatter)
     EXPECT_EQ(CReportCells::FormatDate(config, 0, true, true, true, true), QString());
 }
 
-TEST_F(ReportCellsTest, ARunningEntryShowsItsStartOnlyAndTakesNoShare)
+// A line's duration, cost and shares are its time worked up to the
+// present the report was built at: a running entry shows its start, an
+// empty end and its time up to now; an entry planned for later shows its
+// own times and counts nothing until it is under way, then up to now.
+TEST_F(ReportCellsTest, ALineCountsItsTimeWorkedUpToTheReportsPresent)
 {
+    // Built at 10:00, in a report of an hour costing 60.
+    present = At(2024, 3, 4, 10);
     setTotal(3600, 60.0);
-    tReportEntry e = finished();
-    e.Fin = 0;
-    const tReportItem row = entryRow(e);
-    EXPECT_EQ(text(1, 3, row), QStringLiteral("09:15"));
-    for (int kind : {4, 5, 7, 19, 20}) {
-        EXPECT_EQ(text(1, kind, row), QString()) << kind;
-        EXPECT_EQ(value(1, kind, row).Text, QString()) << "exported " << kind;
+    const struct
+    {
+        const char *what;
+        qint64 debut;
+        qint64 fin; // 0: running
+        const char *end;
+        qint64 seconds;
+        double cost; // at 90.5 an hour
+        const char *durationShare;
+    } cases[] = {
+        {"running since 09:15", At(2024, 3, 4, 9, 15), 0, "", 2700, 67.88, "75,00 %"},
+        {"09:15 to 10:45, in progress", At(2024, 3, 4, 9, 15), At(2024, 3, 4, 10, 45), "10:45", 2700, 67.88,
+         "75,00 %"},
+        {"11:00 to 12:00, planned for later", At(2024, 3, 4, 11), At(2024, 3, 4, 12), "12:00", 0, 0.0, "0,00 %"},
+        {"running from 11:00, a later start", At(2024, 3, 4, 11), 0, "", 0, 0.0, "0,00 %"},
+        {"08:00 to 09:00, over", At(2024, 3, 4, 8), At(2024, 3, 4, 9), "09:00", 3600, 90.5, "100,00 %"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        tReportEntry e = finished();
+        e.Debut = c.debut;
+        e.Fin = c.fin;
+        const tReportItem row = entryRow(e);
+        EXPECT_EQ(text(1, 3, row), QDateTime::fromSecsSinceEpoch(c.debut).toString(u"HH:mm")) << "its own start";
+        EXPECT_EQ(text(1, 4, row), QString::fromUtf8(c.end)) << "its own end, none while it runs";
+        EXPECT_EQ(value(1, 4, row).Text, QString::fromUtf8(c.end));
+        EXPECT_EQ(text(1, 5, row), config.FormatDuration(c.seconds));
+        EXPECT_DOUBLE_EQ(value(1, 5, row).Value, double(c.seconds));
+        EXPECT_EQ(value(1, 5, row).Text, CConfiguration::FormatHoursMinutesSeconds(c.seconds, false)) << "exported";
+        EXPECT_EQ(text(1, 7, row), config.FormatCurrency(c.cost));
+        EXPECT_DOUBLE_EQ(value(1, 7, row).Value, c.cost);
+        EXPECT_EQ(text(1, 19, row), QString::fromUtf8(c.durationShare));
+        EXPECT_DOUBLE_EQ(value(1, 20, row).Value, c.cost / 60.0);
+        EXPECT_EQ(text(1, 6, row), config.FormatCurrency(90.5)) << "the rate";
     }
-    EXPECT_EQ(text(1, 6, row), config.FormatCurrency(90.5));
 }
 
 TEST_F(ReportCellsTest, UnknownProjectAndActivityAreNamedInTheFirstColumnOnly)

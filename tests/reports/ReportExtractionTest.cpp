@@ -8,6 +8,7 @@
 #include "ProgressDlgShared.h"
 #include "QStringPrinter.h"
 #include "QuoteSql.h"
+#include "ReportPeriod.h"
 #include "TestFolders.h"
 #include "tReportDefinition.h"
 
@@ -32,6 +33,7 @@ QString local(qint64 t)
 class RecordingSink : public CReportLineSink
 {
 public:
+    void SetNow(qint64 now) override { present = now; }
     void BuildColumns() override { calls << QStringLiteral("columns"); }
     void DefineCrossTabColumns(const std::vector<tCrossTabColumn> &columns) override
     {
@@ -56,6 +58,8 @@ public:
         lines << QStringLiteral("%1 c%2").arg(e.Id).arg(column);
     }
 
+    // The present the build counts up to; 0 until it is given.
+    qint64 present = 0;
     QStringList calls;
     QStringList lines;
     std::vector<tReportEntry> entries;
@@ -155,20 +159,23 @@ TEST_F(ReportExtractionTest, PiecesKeepTheirDayOverClockChanges)
                                "2 28/10 00:00:00-28/10 02:00:00 p1 a7",
                            }));
     // Each piece counts up to its midnight: the pieces add up to the entry.
+    EXPECT_EQ(sink.present, At(2024, 12, 1, 12));
     std::vector<qint64> seconds;
     for (const tReportEntry &e : sink.entries)
-        seconds.push_back(e.Seconds());
+        seconds.push_back(e.Seconds(sink.present));
     const std::vector<qint64> expected{7200, 23 * 3600, 7200, 7200, 25 * 3600, 7200};
     EXPECT_EQ(seconds, expected);
 }
 
-// What a report counts of an entry is its length within the period, piece
-// by piece: a running entry keeps the last day of a period that has ended
-// and counts nothing of the day it reaches the present in; an entry over
-// midnight, a clock change or the period's end loses no second; dates in
-// reverse stand for the same period. No piece ends before it starts, and
-// an entry that does, or that ends on the period's first second, makes no
-// line and adds nothing to any total.
+// What a report counts of an entry is its time worked within the period,
+// piece by piece: a running entry keeps the last day of a period that has
+// ended and counts the day it reaches the present in up to now; an entry
+// planned for later counts nothing until it is under way, then up to now;
+// an entry over midnight, a clock change or the period's end loses no
+// second; dates in reverse stand for the same period. No piece ends before
+// it starts, and an entry that does, or that ends on the period's first
+// second, makes no line and adds nothing to any total; nor does a running
+// entry in a period that begins after now.
 TEST_F(ReportExtractionTest, ThePiecesOfAnEntryAddUpToItsLengthInThePeriod)
 {
     struct Case
@@ -182,30 +189,48 @@ TEST_F(ReportExtractionTest, ThePiecesOfAnEntryAddUpToItsLengthInThePeriod)
         qint64 seconds;
         int pieces;
         QString lastPiece;
+        // When the report is built; 0: Monday 4 March 2024, 10:00.
+        qint64 clock = 0;
     };
     const QDate none;
-    // Now is Monday 4 March 2024, 10:00.
+    // A time when all of 2024's spring and autumn is over.
+    const qint64 december = At(2024, 12, 1, 12);
     const Case cases[] = {
         {"running since January, the previous month", At(2024, 1, 15, 9), 0, 3, QDate(2024, 2, 1),
          QDate(2024, 2, 29), 29 * 86400, 29, "29/02 00:00:00-29/02 23:59:59"},
         {"running since yesterday 15:00, yesterday", At(2024, 3, 3, 15), 0, 7, QDate(2024, 3, 3), QDate(2024, 3, 3),
          9 * 3600, 1, "03/03 15:00:00-03/03 23:59:59"},
         {"running since Saturday 20:00, dates ending today", At(2024, 3, 2, 20), 0, 9, QDate(2024, 3, 1),
-         QDate(2024, 3, 4), 28 * 3600, 3, "04/03 00:00:00-0"},
-        {"running since Saturday 20:00, the whole database", At(2024, 3, 2, 20), 0, 0, none, none, 28 * 3600, 3,
+         QDate(2024, 3, 4), 38 * 3600, 3, "04/03 00:00:00-0"},
+        {"running since Saturday 20:00, the whole database", At(2024, 3, 2, 20), 0, 0, none, none, 38 * 3600, 3,
          "04/03 00:00:00-0"},
+        {"running since Saturday 20:00, today", At(2024, 3, 2, 20), 0, 8, none, none, 10 * 3600, 1,
+         "04/03 00:00:00-0"},
+        {"running since Saturday 20:00, dates from tomorrow", At(2024, 3, 2, 20), 0, 9, QDate(2024, 3, 5),
+         QDate(2024, 3, 10), 0, 0, {}},
+        {"running from 11:00 today, a later start", At(2024, 3, 4, 11), 0, 0, none, none, 0, 1, "04/03 11:00:00-0"},
+        {"11:00 to 12:00 today, planned for later", At(2024, 3, 4, 11), At(2024, 3, 4, 12), 8, none, none, 0, 1,
+         "04/03 11:00:00-04/03 12:00:00"},
+        {"09:30 to 10:30 today, in progress", At(2024, 3, 4, 9, 30), At(2024, 3, 4, 10, 30), 0, none, none, 1800, 1,
+         "04/03 09:30:00-04/03 10:30:00"},
+        {"22:00 today to 02:00, planned for the night, this week", At(2024, 3, 4, 22), At(2024, 3, 5, 2), 9,
+         QDate(2024, 3, 4), QDate(2024, 3, 10), 0, 2, "05/03 00:00:00-05/03 02:00:00"},
+        {"22:00 yesterday to 14:00 today, in progress", At(2024, 3, 3, 22), At(2024, 3, 4, 14), 0, none, none,
+         12 * 3600, 2, "04/03 00:00:00-04/03 14:00:00"},
         {"22:00 to 02:00", At(2024, 2, 10, 22), At(2024, 2, 11, 2), 0, none, none, 4 * 3600, 2,
          "11/02 00:00:00-11/02 02:00:00"},
         {"up to midnight exactly", At(2024, 2, 10, 22), At(2024, 2, 11, 0), 0, none, none, 2 * 3600, 1,
          "10/02 22:00:00-10/02 23:59:59"},
         {"over the night the clock goes forward", At(2024, 3, 30, 22), At(2024, 4, 1, 2), 9, QDate(2024, 3, 1),
-         QDate(2024, 4, 30), 2 * 3600 + 23 * 3600 + 2 * 3600, 3, "01/04 00:00:00-01/04 02:00:00"},
+         QDate(2024, 4, 30), 2 * 3600 + 23 * 3600 + 2 * 3600, 3, "01/04 00:00:00-01/04 02:00:00", december},
         {"over the night the clock goes back", At(2024, 10, 26, 22), At(2024, 10, 28, 2), 9, QDate(2024, 10, 1),
-         QDate(2024, 10, 31), 2 * 3600 + 25 * 3600 + 2 * 3600, 3, "28/10 00:00:00-28/10 02:00:00"},
+         QDate(2024, 10, 31), 2 * 3600 + 25 * 3600 + 2 * 3600, 3, "28/10 00:00:00-28/10 02:00:00", december},
         {"past the period's end", At(2024, 3, 31, 23), At(2024, 4, 1, 1), 4, QDate(2024, 3, 1), QDate(2024, 3, 31),
-         3600, 1, "31/03 23:00:00-31/03 23:59:59"},
+         3600, 1, "31/03 23:00:00-31/03 23:59:59", december},
         {"dates in reverse", At(2024, 2, 28, 9), At(2024, 4, 2, 10), 9, QDate(2024, 3, 31), QDate(2024, 3, 1),
-         31 * 86400 - 3600, 31, "31/03 00:00:00-31/03 23:59:59"},
+         31 * 86400 - 3600, 31, "31/03 00:00:00-31/03 23:59:59", december},
+        {"dates in reverse, seen before the period's end", At(2024, 2, 28, 9), At(2024, 4, 2, 10), 9,
+         QDate(2024, 3, 31), QDate(2024, 3, 1), 3 * 86400 + 10 * 3600, 31, "31/03 00:00:00-31/03 23:59:59"},
         // An end before the start (the dialogs refuse it; another writer
         // of the file may leave it) makes no line and counts nothing.
         {"10:00 to 09:00, the whole database", At(2024, 2, 12, 10), At(2024, 2, 12, 9), 0, none, none, 0, 0, {}},
@@ -220,22 +245,26 @@ TEST_F(ReportExtractionTest, ThePiecesOfAnEntryAddUpToItsLengthInThePeriod)
     int id = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        Platform::Clock::setFixedNow(c.clock != 0 ? c.clock : now);
         entry(++id, c.debut, c.fin);
         definition.Periode = c.periode;
         definition.Debut = c.from;
         definition.Fin = c.to;
+        if (c.periode != 0 && !c.from.isValid())
+            GetPeriodDates(c.periode, definition.Debut, definition.Fin);
         definition.Projets.clear();
         RecordingSink sink;
         build(sink);
+        EXPECT_EQ(sink.present, Platform::Clock::now()) << "the build's own present";
         qint64 seconds = 0;
         int pieces = 0;
         for (const tReportEntry &e : sink.entries) {
             if (e.Id != id)
                 continue;
             ++pieces;
-            seconds += e.Seconds();
+            seconds += e.Seconds(sink.present);
             EXPECT_TRUE(e.Fin == 0 || e.Fin >= e.Debut) << local(e.Debut).toStdString();
-            EXPECT_GE(e.Seconds(), 0);
+            EXPECT_GE(e.Seconds(sink.present), 0);
         }
         EXPECT_EQ(seconds, c.seconds);
         EXPECT_EQ(pieces, c.pieces);

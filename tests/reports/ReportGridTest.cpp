@@ -344,6 +344,9 @@ TEST_F(ReportGridTest, FittingMeasuresAFewRowsAndFindsTheWidest)
     };
     const QString words[] = {QStringLiteral("Réunion"), QStringLiteral("Analyse"), QStringLiteral("Rédaction"),
                              QStringLiteral("Mise en production")};
+    // The entries span four years from January 2024: seen from a later
+    // year, all of them are time worked.
+    Platform::Clock::setFixedNow(At(2030, 1, 1, 12));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         // Amounts wide enough to be, in the first column, wider than the

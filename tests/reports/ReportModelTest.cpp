@@ -280,8 +280,8 @@ TEST_F(ReportModelTest, CrossTablesTotalPerColumnAndNameTheirColumns)
     model.DefineCrossTabColumns({{37, QString()}, {38, QStringLiteral("01")}, {38, QStringLiteral("03")}, {38, QString()}});
     model.SetTotalRow(QStringLiteral("Total :"), false);
     model.AddCrossTabLine(entry(1, At(2024, 1, 5, 9), 3600, 3), 1);
-    model.AddCrossTabLine(entry(2, At(2024, 3, 5, 9), 1800, 3), 2);
-    model.AddCrossTabLine(entry(3, At(2024, 3, 6, 9), 600, 4), 2);
+    model.AddCrossTabLine(entry(2, At(2024, 3, 1, 9), 1800, 3), 2);
+    model.AddCrossTabLine(entry(3, At(2024, 3, 2, 9), 600, 4), 2);
     model.ShowRows();
     EXPECT_EQ(model.GetColumnCaptions(), (QStringList{"", "janvier", "mars", "Total"}));
     const auto sums = [&](const QString &name) {

@@ -336,7 +336,7 @@ TEST_F(XlsExportTest, CrossTablesWriteTheirValuesAsSpans)
                                  {38, QString()}});
     model.SetTotalRow(QStringLiteral("Total :"), false);
     model.AddCrossTabLine(entry(1, At(2024, 1, 5, 9), 27 * 3600 + 1800, 3, -1), 1);
-    model.AddCrossTabLine(entry(2, At(2024, 3, 6, 9), 600, 4, -1), 2);
+    model.AddCrossTabLine(entry(2, At(2024, 3, 1, 9), 600, 4, -1), 2);
     model.ShowRows();
     const auto cells = ReadBack::cellsOf(exportAndRead(QStringLiteral("cross.xls")));
     EXPECT_EQ(cells.at({1, 0}).value.toString(), QStringLiteral("Total :"));

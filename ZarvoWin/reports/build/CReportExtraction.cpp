@@ -495,13 +495,15 @@ bool CReportExtraction::CutIntoDays(qint64 debut, qint64 fin, const tPeriod &per
 {
     const bool running = fin == 0;
     qint64 start = period.Bounded && debut < period.Start ? period.Start : debut;
-    // How far the entry has run: to its end, or to now while it runs. A
-    // finished entry of a report over the whole database is whole, even
-    // when it ends later than now.
-    const qint64 reach = running ? m_now : fin;
+    // How far the entry reaches: to its end, or to now while it runs (to
+    // its start, when it runs from later). The pieces of a finished entry
+    // keep its stored times, also past now: a line shows the times it was
+    // stored with and counts only its part before now (tReportEntry::Seconds).
+    const qint64 reach = running ? std::max(m_now, debut) : fin;
     const qint64 last = period.Bounded && reach > period.End ? period.End : reach;
-    // Never a piece that ends before it starts.
-    if (!running && start > last)
+    // Never a piece that ends before it starts, nor a piece of a running
+    // entry in a period that begins after now: it has not run there.
+    if (start > last)
         return true;
     for (;;) {
         // A day's piece ends at its 23:59:59; it counts up to midnight when
@@ -786,6 +788,8 @@ bool CReportExtraction::Build(const QString &mainPath, const QString &folder, CR
 {
     if (!IsBuildable(m_definition) || !QFile::exists(mainPath))
         return false;
+    // The lines count up to the one present the pieces were cut at.
+    sink.SetNow(m_now);
     if (!crossTable)
         return BuildGrouped(mainPath, sink) || IsCancelled();
     Step(137);

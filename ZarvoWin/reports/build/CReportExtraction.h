@@ -26,10 +26,15 @@ class CmyDataBase;
 // to midnight, so that the pieces add up to the entry and the days of a
 // clock change keep their 23 or 25 hours); a running entry's piece has no
 // end (Fin 0) only where it reaches the present: the days of a period that
-// has ended are whole. The entries of a vanished project or activity (an
-// id no row has) have the id -1; those of a deleted one keep its id, under
-// which the report names and groups them. The project and activity lists
-// name live ids: there a deleted project or activity counts as none (-1).
+// has ended are whole. A line keeps the times the entry was stored with
+// (and, for a piece, its day's bounds) and counts the time worked: its part
+// before the build's present, which the sink receives first (SetNow), so
+// that a running entry counts up to now and an entry planned for later
+// nothing until it is under way. The entries of a vanished project or
+// activity (an id no row has) have the id -1; those of a deleted one keep
+// its id, under which the report names and groups them. The project and
+// activity lists name live ids: there a deleted project or activity counts
+// as none (-1).
 //
 // A grouped report (kinds 0 to 2) reads its lines into memory and hands
 // them on in start order once the file is free again. A cross table copies
@@ -93,8 +98,9 @@ private:
     // The SQL condition on Debut and Fin of the entries of the period.
     static QString PeriodCondition(const tPeriod &period);
     // Cuts an entry over several days, or running, into its pieces of one
-    // local day within the period: `piece` (start, end, counted up to
-    // midnight) for each; false when `piece` refused one.
+    // local day within the period and up to now while it runs: `piece`
+    // (start, end, counted up to midnight) for each; false when `piece`
+    // refused one.
     bool CutIntoDays(qint64 debut, qint64 fin, const tPeriod &period, LocalDayCache &days,
                      const std::function<bool(qint64, qint64, bool)> &piece) const;
 

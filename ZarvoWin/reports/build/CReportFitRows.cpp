@@ -90,7 +90,8 @@ void CReportFitRows::Clear()
 }
 
 CReportFitRows::tPart CReportFitRows::Classify(int column, int kind, const CTreeItem &row,
-                                               const tReportSnapshot &snapshot, LocalDayCache &days) const
+                                               const tReportSnapshot &snapshot, LocalDayCache &days,
+                                               qint64 now) const
 {
     const auto key = [](qint64 space, qint64 value, qint64 score = 0) {
         return tPart{Part::Key, (space << 40) + (value & ((qint64(1) << 40) - 1)), score};
@@ -154,10 +155,10 @@ CReportFitRows::tPart CReportFitRows::Classify(int column, int kind, const CTree
             return e.Fin != 0 ? hour(e.Fin) : tPart{};
         case 5:
         case 19:
-            return e.Fin != 0 ? tPart{Part::Largest, e.Seconds()} : tPart{};
+            return tPart{Part::Largest, e.Seconds(now)};
         case 7:
         case 20:
-            return e.Fin != 0 ? tPart{Part::Largest, cents(snapshot.LineCost(e))} : tPart{};
+            return tPart{Part::Largest, cents(snapshot.LineCost(e, now))};
         case 9:
             return length(e.Title);
         case 10:
@@ -218,7 +219,7 @@ void CReportFitRows::Keep(const tKey &key, const CTreeItem *row, qint64 score)
     last = recent;
 }
 
-void CReportFitRows::Add(const CTreeItem &row, const tReportSnapshot &snapshot, LocalDayCache &days)
+void CReportFitRows::Add(const CTreeItem &row, const tReportSnapshot &snapshot, LocalDayCache &days, qint64 now)
 {
     if (m_walk)
         return;
@@ -226,24 +227,22 @@ void CReportFitRows::Add(const CTreeItem &row, const tReportSnapshot &snapshot, 
     const int depth = row.Depth();
     if (const tReportEntry *e = row.Item().EntryOf()) {
         for (int kindClass = DateClass; kindClass <= EntryClasses; ++kindClass) {
-            const tPart part = Classify(-1, ClassKind(kindClass), row, snapshot, days);
+            const tPart part = Classify(-1, ClassKind(kindClass), row, snapshot, days, now);
             if (part.part == Part::Key || part.part == Part::Length)
                 Keep({depth, rowKind, kindClass, part.part, part.value}, &row, part.score);
         }
-        if (e->Fin != 0) {
-            const qint64 amount = cents(snapshot.LineCost(*e));
-            // A total no longer bounds amounts of both signs.
-            m_negative = m_negative || amount < 0;
-            Keep({depth, rowKind, SecondsAtDepth, Part::Largest, 0}, &row, e->Seconds());
-            Keep({depth, rowKind, CostAtDepth, Part::Largest, 0}, &row, amount);
-        } else {
-            Keep({depth, rowKind, SecondsAtDepth, Part::Largest, 0}, &row, 0);
-        }
+        // Every line has a duration and an amount, the time worked up to
+        // now: a running entry's too.
+        const qint64 amount = cents(snapshot.LineCost(*e, now));
+        // A total no longer bounds amounts of both signs.
+        m_negative = m_negative || amount < 0;
+        Keep({depth, rowKind, SecondsAtDepth, Part::Largest, 0}, &row, e->Seconds(now));
+        Keep({depth, rowKind, CostAtDepth, Part::Largest, 0}, &row, amount);
         return;
     }
     if (rowKind != tReportItem::GroupLine && rowKind != tReportItem::TotalLine)
         return;
-    const tPart part = Classify(0, -1, row, snapshot, days);
+    const tPart part = Classify(0, -1, row, snapshot, days, now);
     if (part.part == Part::Key)
         Keep({depth, rowKind, NameClass, part.part, part.value}, &row, part.score);
     else if (part.part == Part::Always)
@@ -317,7 +316,8 @@ std::vector<std::vector<const CTreeItem *>> CReportFitRows::Walk(const CReportMo
         const int rowKind = row->Item().GetKind();
         for (int c = first; c <= last; ++c) {
             CReportFitRows &column = columns[size_t(c - first)];
-            const tPart part = Classify(c, model.Columns()[size_t(c)].Kind, *row, model.Snapshot(), m_days);
+            const tPart part =
+                Classify(c, model.Columns()[size_t(c)].Kind, *row, model.Snapshot(), m_days, model.Now());
             const int depth = c == 0 ? row->Depth() : 0;
             switch (part.part) {
             case Part::Empty:

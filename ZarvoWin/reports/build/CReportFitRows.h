@@ -39,8 +39,9 @@ public:
     void Clear();
     // A row the build made or kept: an entry row or a group row (whose
     // name shows in the first column). `snapshot` gives the rates, `days`
-    // the local days (the build's own table of them).
-    void Add(const CTreeItem &row, const tReportSnapshot &snapshot, LocalDayCache &days);
+    // the local days (the build's own table of them), `now` the present
+    // the build counts up to.
+    void Add(const CTreeItem &row, const tReportSnapshot &snapshot, LocalDayCache &days, qint64 now);
     // The rows of this tree are not told: fitting walks them all.
     void WalkAll() { m_walk = true; }
 
@@ -97,7 +98,7 @@ private:
     // The kind of column that stands for a class.
     static int ClassKind(int kindClass);
     tPart Classify(int column, int kind, const CTreeItem &row, const tReportSnapshot &snapshot,
-                   LocalDayCache &days) const;
+                   LocalDayCache &days, qint64 now) const;
     void Keep(const tKey &key, const CTreeItem *row, qint64 score);
     std::vector<std::vector<const CTreeItem *>> Walk(const CReportModel &model, int first, int last) const;
 

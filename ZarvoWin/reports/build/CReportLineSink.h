@@ -2,12 +2,13 @@
 #include "tReportEntry.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <vector>
 
 // Where a report's extraction hands its lines: the report model, or a
-// test's recorder. Calls come in this order: the columns (BuildColumns, or
-// DefineCrossTabColumns for a cross table), the total row, then one line
-// per entry in ascending start.
+// test's recorder. Calls come in this order: the present the build counts
+// up to (SetNow), the columns (BuildColumns, or DefineCrossTabColumns for a
+// cross table), the total row, then one line per entry in ascending start.
 class CReportLineSink
 {
 public:
@@ -21,6 +22,10 @@ public:
     };
 
     virtual ~CReportLineSink() = default;
+    // The instant the build counts as the present, taken once when it
+    // starts: every line counts its time worked up to it
+    // (tReportEntry::Seconds), so that a report agrees with itself.
+    virtual void SetNow(qint64 now) = 0;
     // The columns of the report's own column set.
     virtual void BuildColumns() = 0;
     // The columns of a cross table: the label column, one per value of the

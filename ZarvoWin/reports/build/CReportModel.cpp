@@ -2,6 +2,7 @@
 
 #include "CAppData.h"
 #include "CConfiguration.h"
+#include "Clock.h"
 #include "Formatter.h"
 #include "ReportColumnCatalogue.h"
 #include "UiUtilities.h"
@@ -107,7 +108,7 @@ void CReportModel::ReloadLabels()
 
 CReportCells CReportModel::Cells() const
 {
-    return CReportCells(Configuration(), Snapshot(), m_labels, m_store);
+    return CReportCells(Configuration(), Snapshot(), m_labels, m_store, m_now);
 }
 
 const CReportColumnSet &CReportModel::ColumnSet() const
@@ -122,6 +123,7 @@ const CReportColumnSet &CReportModel::ColumnSet() const
 
 void CReportModel::ResetForRefresh()
 {
+    m_now = Platform::Clock::now();
     m_checked.clear();
     m_fitRows.Clear();
     m_fitValid = false;
@@ -348,7 +350,7 @@ CTreeItem *CReportModel::Group(CTreeItem *parent, int levelKind, int levelIndex,
         if ((column < 0) == (found->Item().GroupLineOf() != nullptr)) {
             if (!found->Kept) {
                 found->Kept = true;
-                m_fitRows.Add(*found, Snapshot(), m_days);
+                m_fitRows.Add(*found, Snapshot(), m_days, m_now);
             }
             AddToGroup(found, seconds, cost, column);
             return found;
@@ -396,7 +398,7 @@ CTreeItem *CReportModel::Group(CTreeItem *parent, int levelKind, int levelIndex,
         made = m_tree.InsertItemSorted(parent, std::move(row));
     }
     AddToGroup(made, seconds, cost, column);
-    m_fitRows.Add(*made, Snapshot(), m_days);
+    m_fitRows.Add(*made, Snapshot(), m_days, m_now);
     return made;
 }
 
@@ -432,11 +434,12 @@ void CReportModel::AddEntryLine(const tReportEntry &entry)
     CTreeItem *total = m_tree.FirstRoot();
     if (!total || !m_definition)
         return;
-    const qint64 seconds = entry.Seconds();
+    // The time worked: nothing after the build's present.
+    const qint64 seconds = entry.Seconds(m_now);
     // Each line's amount is rounded to the cent once; the groups add the
     // rounded amounts (in double, exact to the cent over many lines), so
     // that the lines shown add up to the totals shown.
-    const double cost = Snapshot().LineCost(entry);
+    const double cost = Snapshot().LineCost(entry, m_now);
     AddToGroup(total, seconds, cost, -1);
     CTreeItem *parent = Descend(entry, seconds, cost, -1);
     if (m_definition->Detail) {
@@ -445,7 +448,7 @@ void CReportModel::AddEntryLine(const tReportEntry &entry)
             *kept->Item().EntryOf() = entry;
             kept->Record().Check = check;
             kept->Kept = true;
-            m_fitRows.Add(*kept, Snapshot(), m_days);
+            m_fitRows.Add(*kept, Snapshot(), m_days, m_now);
             return;
         }
         tReportRow row;
@@ -453,7 +456,7 @@ void CReportModel::AddEntryLine(const tReportEntry &entry)
         row.Check = check;
         const CTreeItem *made = m_tree.InsertItemBefore(parent, int(parent->NextEntry), std::move(row));
         ++parent->NextEntry;
-        m_fitRows.Add(*made, Snapshot(), m_days);
+        m_fitRows.Add(*made, Snapshot(), m_days, m_now);
     }
 }
 
@@ -498,7 +501,7 @@ void CReportModel::AddCrossTabLine(const tReportEntry &entry, int column)
     CTreeItem *total = m_tree.FirstRoot();
     if (!total || !m_definition || column < 1)
         return;
-    const qint64 seconds = entry.Seconds();
+    const qint64 seconds = entry.Seconds(m_now);
     AddToGroup(total, seconds, 0.0, column);
     Descend(entry, seconds, 0.0, column);
 }

@@ -76,7 +76,13 @@ public:
     CTreeItem *TotalRow() const { return m_tree.FirstRoot(); }
 
     // --- Building --------------------------------------------------------
+    // Starts a build; the present its lines count up to is the clock's,
+    // until the extraction gives its own (SetNow).
     void ResetForRefresh();
+    void SetNow(qint64 now) override { m_now = now; }
+    // The present the last build counted up to: durations, costs and
+    // shares of its lines are the time worked before it.
+    qint64 Now() const { return m_now; }
     void BuildColumns() override;
     void DefineCrossTabColumns(const std::vector<tCrossTabColumn> &columns) override;
     void SetTotalRow(const QString &label, bool grouped) override;
@@ -187,6 +193,7 @@ private:
     const CConfiguration *m_configuration = nullptr;
     const CProjectStore *m_store = nullptr;
     std::shared_ptr<const tReportSnapshot> m_snapshot;
+    qint64 m_now = 0;
     tReportLabels m_labels;
     CReportRowTree m_tree;
     CReportColumnSet m_crossColumns;

@@ -2,11 +2,14 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
+
 // One time entry as a report reads it (a row of the report's copy of the
 // entries): a piece of an entry that runs over several days carries the
-// entry's Id with its own Debut and Fin. Fin is 0 for the piece of a
-// running entry that reaches the present; ids are -1 for none (or for a
-// project or activity that no longer exists).
+// entry's Id with its own Debut and Fin, the times its line shows, also
+// where they lie after now. Fin is 0 for the piece of a running entry that
+// reaches the present; ids are -1 for none (or for a project or activity
+// that no longer exists).
 struct tReportEntry
 {
     int Id = -1;
@@ -23,9 +26,15 @@ struct tReportEntry
     QString Title;
     QString Notes;
 
-    // The seconds the line counts: none for the piece of a running entry
-    // that reaches the present.
-    qint64 Seconds() const { return Fin != 0 ? Fin - Debut + (ToMidnight ? 1 : 0) : 0; }
+    // The seconds the line counts when `now` is the present: the time
+    // worked, its part before now. The piece of a running entry that
+    // reaches the present counts from its start to now; an entry planned
+    // for later counts nothing until it is under way, and then up to now.
+    qint64 Seconds(qint64 now) const
+    {
+        const qint64 end = Fin != 0 ? std::min(Fin + (ToMidnight ? 1 : 0), now) : now;
+        return std::max<qint64>(end - Debut, 0);
+    }
 
     friend bool operator==(const tReportEntry &, const tReportEntry &) = default;
 };

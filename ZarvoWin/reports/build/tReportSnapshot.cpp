@@ -95,9 +95,9 @@ float tReportSnapshot::RateValue(int id) const
     return it == Rates.cend() ? 0.0f : it->Valeur;
 }
 
-double tReportSnapshot::LineCost(const tReportEntry &entry) const
+double tReportSnapshot::LineCost(const tReportEntry &entry, qint64 now) const
 {
-    const float amount = float(double(entry.Seconds()) * double(RateValue(entry.IdTauxHoraire)) / 3600.0);
+    const float amount = float(double(entry.Seconds(now)) * double(RateValue(entry.IdTauxHoraire)) / 3600.0);
     return CConfiguration::RoundCurrency(double(amount));
 }
 

@@ -76,10 +76,11 @@ struct tReportSnapshot
     QString ActivityName(int id) const;
     float RateValue(int id) const;
     // The amount of one report line (an entry, or its piece of one day):
-    // its seconds at its rate, as a 32-bit amount, rounded once to the
-    // currency's decimals. Totals add these rounded amounts, so that the
-    // lines shown always add up to the totals shown.
-    double LineCost(const tReportEntry &entry) const;
+    // the seconds it counts with `now` as the present (its time worked,
+    // tReportEntry::Seconds) at its rate, as a 32-bit amount, rounded once
+    // to the currency's decimals. Totals add these rounded amounts, so that
+    // the lines shown always add up to the totals shown.
+    double LineCost(const tReportEntry &entry, qint64 now) const;
     // The project's name preceded by its ancestors' names, joined by the
     // separator; empty when unknown.
     QString FullName(int projectId) const;

@@ -12,13 +12,6 @@
 
 namespace {
 
-// The seconds an entry's line counts; none for one still running.
-bool entryDuration(const tReportEntry &entry, qint64 &seconds)
-{
-    seconds = entry.Seconds();
-    return entry.Fin != 0;
-}
-
 // The total row's duration or cost, when it is a group row with one.
 bool totalOf(const tReportItem *total, bool cost, double &value)
 {
@@ -32,8 +25,8 @@ bool totalOf(const tReportItem *total, bool cost, double &value)
 } // namespace
 
 CReportCells::CReportCells(const CConfiguration &configuration, const tReportSnapshot &snapshot,
-                           const tReportLabels &labels, const CProjectStore *store)
-    : m_config(configuration), m_snapshot(snapshot), m_labels(labels), m_store(store)
+                           const tReportLabels &labels, const CProjectStore *store, qint64 now)
+    : m_config(configuration), m_snapshot(snapshot), m_labels(labels), m_store(store), m_now(now)
 {
 }
 
@@ -152,10 +145,11 @@ CReportCells::tRaw CReportCells::EntryCell(int column, int kind, const tReportIt
                                            bool exportForm) const
 {
     const tReportEntry &e = *row.EntryOf();
-    qint64 seconds = 0;
-    const bool hasDuration = entryDuration(e, seconds);
+    // The time worked, up to the report's present: a running entry's too,
+    // whose end stays empty.
+    const qint64 seconds = e.Seconds(m_now);
     const float rate = m_snapshot.RateValue(e.IdTauxHoraire);
-    const double cost = m_snapshot.LineCost(e);
+    const double cost = m_snapshot.LineCost(e, m_now);
     const tReportSnapshot::tProject *project = m_snapshot.Project(e.IdProjet);
     const auto activity = m_snapshot.Activities.constFind(e.IdActivite);
     const bool knownActivity = activity != m_snapshot.Activities.cend();
@@ -176,14 +170,10 @@ CReportCells::tRaw CReportCells::EntryCell(int column, int kind, const tReportIt
             return {};
         return {exportForm ? CConfiguration::FormatClockTime(e.Fin) : m_config.FormatLocaleTime(e.Fin)};
     case 5:
-        if (!hasDuration)
-            return {};
         return {Duration(seconds, exportForm), double(seconds), true};
     case 6:
         return {m_config.FormatCurrency(rate), double(rate), true};
     case 7:
-        if (!hasDuration)
-            return {};
         return {m_config.FormatCurrency(cost), cost, true};
     case 9:
         return {e.Title};
@@ -206,11 +196,11 @@ CReportCells::tRaw CReportCells::EntryCell(int column, int kind, const tReportIt
     case 18:
         return {FormatDate(m_config, e.Debut, false, false, false, false)};
     case 19:
-        if (!hasDuration || !totalOf(total, false, whole))
+        if (!totalOf(total, false, whole))
             return {};
         return {m_config.FormatPercentDecimal(double(seconds) / whole), double(seconds) / whole, true};
     case 20:
-        if (!hasDuration || !totalOf(total, true, whole))
+        if (!totalOf(total, true, whole))
             return {};
         return {m_config.FormatPercentDecimal(cost / whole), cost / whole, true};
     default:

@@ -29,15 +29,19 @@ struct tReportCellValue
 // Dates, durations, amounts and shares follow the user's settings; names
 // come from the snapshot the report was built with, the project-tracking
 // figures from the live project store (read on the interface thread; none
-// gives empty cells). The formatter keeps references: the settings, the
-// snapshot and the labels must outlive it.
+// gives empty cells). An entry's duration, cost and shares are its time
+// worked: its part before `now`, the present the report was built up to
+// (a running entry up to now, with its end cell empty; an entry planned
+// for later nothing until it is under way, its own times shown). The
+// formatter keeps references: the settings, the snapshot and the labels
+// must outlive it.
 class CReportCells
 {
 public:
     static constexpr int MaxCellText = 252;
 
     CReportCells(const CConfiguration &configuration, const tReportSnapshot &snapshot,
-                 const tReportLabels &labels, const CProjectStore *store);
+                 const tReportLabels &labels, const CProjectStore *store, qint64 now);
 
     // `total` is the report's total row (its first root row), for the
     // shares; may be null. Without keepLineBreaks every CR and LF goes;
@@ -79,4 +83,5 @@ private:
     const tReportSnapshot &m_snapshot;
     const tReportLabels &m_labels;
     const CProjectStore *m_store;
+    qint64 m_now;
 };
