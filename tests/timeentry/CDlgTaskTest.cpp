@@ -357,7 +357,6 @@ TEST_F(CDlgTaskTest, TheEndGroupSwitchesBetweenRunningAndAnEnd)
     EXPECT_EQ(second.Entry().Fin, now());
 }
 
-
 // A running entry has used its time up to now: OK refuses one whose start
 // lies after now, saying why, and keeps what was typed; with an end, or a
 // start back to now, it is stored.
@@ -397,6 +396,7 @@ TEST_F(CDlgTaskTest, ARunningEntryStartingAfterNowIsRefusedWithAMessage)
     EXPECT_EQ(running.result(), QDialog::Accepted);
     EXPECT_EQ(liveEntries(), span(now(), 0));
 }
+
 TEST_F(CDlgTaskTest, ATimeInTheSkippedHourIsStoredAsTheInstantAfterIt)
 {
     const int activity = saveActivity(QStringLiteral("Veille"), 0x80FF80);
@@ -926,11 +926,6 @@ TEST_F(CDlgTaskTest, WhatChangedBetweenTheCallersReadAndTheDialogIsAskedAboutAtO
     }
 }
 
-// A caller that changes the entry it read before showing it (the pause's
-// proposed end, a cut entry pasted at another time) hands in the row as it
-// read it: the caller's own change is no change of the other program's,
-// while the tray's stop in between is one.
-
 // "Supprimer" compares as OK does: what the other program or another window
 // changed since the caller read the entry is asked about, with the entry as
 // it is stored now; "Non" deletes nothing and shows the stored entry, which
@@ -1017,6 +1012,11 @@ TEST_F(CDlgTaskTest, WhatChangedBeforeSupprimerIsAskedAboutAndNothingDeletedUnas
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
 }
+
+// A caller that changes the entry it read before showing it (the pause's
+// proposed end, a cut entry pasted at another time) hands in the row as it
+// read it: the caller's own change is no change of the other program's,
+// while the tray's stop in between is one.
 TEST_F(CDlgTaskTest, AnEntryItsCallerChangedIsComparedWithTheRowAsRead)
 {
     namespace A = MessageBoxAnswer;
