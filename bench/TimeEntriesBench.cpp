@@ -9,6 +9,7 @@
 #include "CAppData.h"
 #include "CBdD.h"
 #include "CDayCache.h"
+#include "Clock.h"
 #include "Formatter.h"
 #include "LocalTime.h"
 #include "TenYearsOfEntries.h"
@@ -223,23 +224,27 @@ void CacheMonthView(benchmark::State &state)
     CBdD::CloseSharedConnection();
 }
 
-// The newest entry by start and the ten recent combinations, read from the
-// top of the index by start, against the statements that sort or group the
-// whole table.
-void LayerNewestEntry(benchmark::State &state)
+// The task in hand (read from the top of the indexes by end) and the ten
+// recent combinations (from the top of the index by start), against the
+// statements that sort or group the whole table.
+void LayerTaskInHand(benchmark::State &state)
 {
     CBdD db(databasePath());
-    tTacheFull entry;
+    TaskInHand hand;
+    const qint64 now = Platform::Clock::now();
     for (auto _ : state)
-        benchmark::DoNotOptimize(db.GetNewestTimeEntry(entry));
+        benchmark::DoNotOptimize(db.GetTaskInHand(hand, now));
 }
 
-void PlainNewestEntry(benchmark::State &state)
+void PlainTaskInHand(benchmark::State &state)
 {
     Bare bare;
+    const qint64 now = Platform::Clock::now();
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            bareRows(bare.db, QStringLiteral("select Taches.* from Taches Where Deleted=0 order by Debut desc LIMIT 1")));
+        benchmark::DoNotOptimize(bareRows(
+            bare.db, Platform::Formatter::sprintf(u"select Taches.* from Taches not indexed Where Deleted=0 and "
+                                                  u"(Fin=0 or Fin <= %I64d) order by Fin=0 desc, Fin desc LIMIT 1",
+                                                  {now})));
 }
 
 void LayerRecentCombinations(benchmark::State &state)
@@ -359,8 +364,8 @@ BENCHMARK(BarePlainMonthView)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CacheMonthView)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LayerInsertOverwrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareInsertOverwrite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LayerNewestEntry)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlainNewestEntry)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LayerTaskInHand)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainTaskInHand)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LayerRecentCombinations)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainRecentCombinations)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LayerEntryBoundsCold)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);

@@ -164,23 +164,23 @@ void ClicksAgainstBareWrites(benchmark::State &state)
         taches.push_back(t);
     };
     for (auto _ : state) {
-        tTacheFull last;
+        TaskInHand last;
         const double f = click([&](CTrayDatabase &db) {
             g_now += 60;
             tTacheFull task;
             const int id = 2 + 3 * int(g_now / 60 % 100);
             task.Debut = g_now;
-            return db.GetFavourite(task, id, true) && db.StartTask(task, id) && db.GetLastTask(last);
+            return db.GetFavourite(task, id, true) && db.StartTask(task, id) && db.GetTaskInHand(last, g_now);
         });
         bareWrites();
         const double p = click([&](CTrayDatabase &db) {
             g_now += 60;
-            return db.StopTask(last.Id, g_now);
+            return db.StopTask(last.Entry().Id, g_now);
         });
         bareWrites();
         const double r = click([&](CTrayDatabase &db) {
             g_now += 60;
-            tTacheFull again = last;
+            tTacheFull again = last.Entry();
             again.Debut = g_now;
             again.Fin = 0;
             return db.StartTask(again, -1);
@@ -216,8 +216,8 @@ void TrayOpen(benchmark::State &state)
     for (auto _ : state) {
         CTrayDatabase db(path);
         if (state.range(0) == 1) {
-            tTacheFull last;
-            db.GetLastTask(last);
+            TaskInHand last;
+            db.GetTaskInHand(last, g_now);
         }
     }
 }
@@ -264,9 +264,9 @@ void TrayReload(benchmark::State &state)
         std::vector<DataItems> items;
         std::vector<tTacheFull> tasks;
         bool running = false;
-        tTacheFull last;
+        TaskInHand last;
         if (!db.FillFavourites(items, 1, store, texts) || !db.LoadDayTasks(tasks, today, running)
-            || !db.GetLastTask(last) || items.empty()) {
+            || !db.GetTaskInHand(last, g_now) || items.empty()) {
             state.SkipWithError("a read failed");
             break;
         }

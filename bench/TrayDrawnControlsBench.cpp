@@ -151,7 +151,7 @@ void TaskButtonPaintLongTitle(benchmark::State &state)
     }
     app.ForgetModif();
     app.PollData();
-    if (app.LastTask().Title.size() != state.range(0)) {
+    if (app.InHand().Entry().Title.size() != state.range(0)) {
         state.SkipWithError("the title did not load");
         return;
     }

@@ -11,7 +11,7 @@ class QPropertyAnimation;
 
 // The Infos window: a small frameless window that stays on top of the
 // others, with a caption of its own, showing the user's name (a click
-// chooses another user), the newest entry's time (a click pauses or
+// chooses another user), the task in hand's time (a click pauses or
 // resumes it) and today's total. It fades in to its opacity, keeps its
 // place in the settings ("PopupInfos") and whether it was open when the
 // tray ended, so a restart brings it back where it was.

@@ -51,13 +51,9 @@ CBdD::tUpgradeResult CTrayDatabase::UpdateDb()
 // Time entries
 // ---------------------------------------------------------------------------
 
-bool CTrayDatabase::GetLastTask(tTacheFull &task)
+bool CTrayDatabase::GetTaskInHand(TaskInHand &hand, qint64 now)
 {
-    task.Reset();
-    bool failed = true;
-    if (!m_db.GetNewestTimeEntry(task, &failed))
-        task.Reset();
-    return !failed;
+    return m_db.GetTaskInHand(hand, now);
 }
 
 bool CTrayDatabase::StartTask(const tTacheFull &task, int favouriteId)
@@ -73,6 +69,24 @@ bool CTrayDatabase::StartTask(const tTacheFull &task, int favouriteId)
 bool CTrayDatabase::StopTask(int id, qint64 end)
 {
     return CanWrite() && m_db.StopTimeEntry(id, end);
+}
+
+bool CTrayDatabase::StopTasks(const std::vector<int> &ids, qint64 end)
+{
+    if (ids.size() == 1)
+        return StopTask(ids.front(), end);
+    if (ids.empty() || !CanWrite() || !m_db.BeginWrite())
+        return false;
+    int rc = 0;
+    for (int id : ids) {
+        rc = m_db.UpdateRow(CBdD::TableTaches, id,
+                            Formatter::sprintf(u"update Taches set Fin=%I64d where Id=%d and Fin=0 and Deleted=0 and "
+                                               u"Debut <= %I64d",
+                                               {end, id, end}));
+        if (rc != 0)
+            break;
+    }
+    return m_db.EndWrite(rc == 0);
 }
 
 bool CTrayDatabase::ReopenTask(int id, qint64 stoppedAt)

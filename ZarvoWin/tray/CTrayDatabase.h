@@ -1,6 +1,7 @@
 #pragma once
 #include "CBdD.h"
 #include "DataItems.h"
+#include "TaskInHand.h"
 #include "tTacheFull.h"
 
 #include <QDate>
@@ -57,19 +58,25 @@ public:
     CBdD::tUpgradeResult UpdateDb();
 
     // ---- time entries ----
-    // The newest live entry by start, running or not; the record is reset
-    // first and stays reset when there is none. False when the read failed
-    // or the file is not open.
-    bool GetLastTask(tTacheFull &task);
+    // The task in hand at `now` (the running entries, else the entry that
+    // ended last at or before now); emptied first. False when the read
+    // failed or the file is not open.
+    bool GetTaskInHand(TaskInHand &hand, qint64 now);
     // A new running or ended entry from `task` (its Id is ignored): ends the
     // entry running since at or before its start, and with `favouriteId`
     // (not -1) marks that favourite used, all in one commit. True when it
     // landed; false, with nothing written, when it did not (the file busy
     // beyond the waits, no id counter, a favourite gone).
     bool StartTask(const tTacheFull &task, int favouriteId);
-    // Ends the live running entry `id` at `end`; false, with nothing
-    // written, when it does not run (any more).
+    // Ends the live running entry `id` at `end`, giving way to the entries
+    // it ran into (a meeting planned inside its time keeps its own); false,
+    // with nothing written, when it does not run (any more).
     bool StopTask(int id, qint64 end);
+    // Ends the running entries `ids` at `end` in one write: one alone as
+    // StopTask does; several, run side by side by choice, each as it is
+    // (none is taken for a meeting another ran into). False, with nothing
+    // written, when one of them no longer runs or starts after `end`.
+    bool StopTasks(const std::vector<int> &ids, qint64 end);
     // Runs again the entry `id` that a stop ended at `stoppedAt` (its end
     // back to 0); false, with nothing written, when its end is no longer
     // that stop (changed or deleted meanwhile).

@@ -74,7 +74,7 @@ CViewResume::CViewResume(CZarvoTrayApp &app, QWidget *trayWindow, QWidget *paren
     resize(m_recorded);
     Retranslate();
 
-    // The tray's tips, made when they show: the newest entry's details and
+    // The tray's tips, made when they show: the task in hand's details and
     // the day's count and total, above their button near the screen's
     // bottom.
     const auto text = [this](int id) { return m_app.Text(id); };
@@ -82,7 +82,7 @@ CViewResume::CViewResume(CZarvoTrayApp &app, QWidget *trayWindow, QWidget *paren
     taskTip->KeepAbove(m_task);
     taskTip->Attach(m_task, [this, text](const QPoint &, tToolTipContent &content) {
         content.title = m_app.Text(182);
-        content.description = CTrayToolTip::BuildTaskDescription(m_app.LastTask(), Platform::Clock::now(),
+        content.description = CTrayToolTip::BuildTaskDescription(m_app.InHand().Entry(), Platform::Clock::now(),
                                                                  m_app.Texts(), m_app.Store(), text);
         return true;
     });
@@ -145,7 +145,7 @@ bool CViewResume::Refresh()
         m_today->setText(m_shownToday);
         changed = true;
     }
-    const tTacheFull &last = m_app.LastTask();
+    const tTacheFull &last = m_app.InHand().Entry();
     const TaskPicture picture = PictureFor(last.Debut, last.Fin, last.Id != -1 && !m_blank, Platform::Clock::now());
     if (changed || picture != m_picture) {
         m_picture = picture;

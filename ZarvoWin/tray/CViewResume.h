@@ -9,7 +9,7 @@ class CMyMFCButton;
 class CZarvoTrayApp;
 
 // The summary panel under the tray window's toolbar: the user's name (a
-// link to choose another user), the newest entry's time (a click pauses or
+// link to choose another user), the task in hand's time (a click pauses or
 // resumes it) and today's total, each with its picture. It is shown at the
 // size it was given when the window made it; a refresh shows what changed
 // and repaints only then.
@@ -19,14 +19,14 @@ class CViewResume : public QWidget
 public:
     // Control numbers of the panel's buttons.
     enum : int { UserButtonId = 1002, TaskButtonId = 1004, TodayButtonId = 1034 };
-    // The pictures of the newest entry's button.
+    // The pictures of the task in hand's button.
     enum class TaskPicture { None = 168, Ended = 160, Running = 161 };
 
     CViewResume(CZarvoTrayApp &app, QWidget *trayWindow, QWidget *parent);
 
     // The size the panel was made at, which the window's size rules use.
     QSize RecordedSize() const { return m_recorded; }
-    // Shows the application's texts, the newest entry's picture and the
+    // Shows the application's texts, the task in hand's picture and the
     // user's name; true when anything changed (and was repainted).
     bool Refresh();
     // Without a usable database the Infos window shows its buttons empty,

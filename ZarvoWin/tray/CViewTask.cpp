@@ -19,8 +19,8 @@ CViewTask::CViewTask(CZarvoTrayApp &app, QWidget *parent)
     m_tip->KeepAbove(this);
     m_tip->Attach(this, [this](const QPoint &, tToolTipContent &content) {
         CZarvoTrayApp &a = m_app;
-        content.title = a.Text(a.LastTask().Id != -1 && !a.LastTask().IsRunning() ? 109 : 108);
-        content.description = CTrayToolTip::BuildTaskDescription(a.LastTask(), Platform::Clock::now(), a.Texts(),
+        content.title = a.Text(a.InHand().Entry().Id != -1 && !a.InHand().Entry().IsRunning() ? 109 : 108);
+        content.description = CTrayToolTip::BuildTaskDescription(a.InHand().Entry(), Platform::Clock::now(), a.Texts(),
                                                                  a.Store(), [&a](int id) { return a.Text(id); });
         return true;
     });
@@ -33,7 +33,7 @@ QSize CViewTask::sizeHint() const
 
 bool CViewTask::UpdateTaskState()
 {
-    const int lines = m_app.LastTask().Title.isEmpty() ? 4 : 5;
+    const int lines = m_app.InHand().Entry().Title.isEmpty() ? 4 : 5;
     const bool changed = lines != m_lines;
     m_lines = lines;
     update();
@@ -49,7 +49,7 @@ int CViewTask::PreferredHeight()
 
 TaskButtonLayout::tInput CViewTask::LayoutInput() const
 {
-    const tTacheFull &task = m_app.LastTask();
+    const tTacheFull &task = m_app.InHand().Entry();
     const TrayTexts &texts = m_app.Texts();
     TaskButtonLayout::tInput in;
     in.client = rect();
@@ -85,7 +85,7 @@ void CViewTask::paintEvent(QPaintEvent *)
     p.fillRect(rect(), Qt::white);
     m_painted.clear();
     m_paintedPicture = Picture::None;
-    const tTacheFull &task = m_app.LastTask();
+    const tTacheFull &task = m_app.InHand().Entry();
     if (task.Id == -1)
         return;
     QFont bold = font();

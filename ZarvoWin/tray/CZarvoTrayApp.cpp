@@ -343,14 +343,14 @@ bool CZarvoTrayApp::LoadFavourites()
     return true;
 }
 
-bool CZarvoTrayApp::ReadLastTask()
+bool CZarvoTrayApp::ReadTaskInHand()
 {
     if (!DatabaseExists()) {
-        m_lastTask.Reset();
+        m_inHand = TaskInHand();
         return false;
     }
     CTrayDatabase db(m_user.databasePath);
-    return db.GetLastTask(m_lastTask);
+    return db.GetTaskInHand(m_inHand, Platform::Clock::now());
 }
 
 bool CZarvoTrayApp::PollData()
@@ -375,13 +375,19 @@ bool CZarvoTrayApp::PollData()
             m_modifKnown = true;
             m_lastDay = today;
             m_today.clear();
-            m_lastTask.Reset();
             if (db && db->IsOpen()) {
-                db->GetLastTask(m_lastTask);
                 bool running = false;
                 db->LoadDayTasks(m_today, today, running);
             }
             read = true;
+        }
+        // The task in hand moves with the clock as well as with the data: a
+        // meeting that ends while nothing runs becomes the task last worked.
+        // Read again when the data changed or the clock reached such an end.
+        if (read || !m_inHand.HoldsAt(now)) {
+            m_inHand = TaskInHand();
+            if (db && db->IsOpen())
+                db->GetTaskInHand(m_inHand, now);
         }
     }
     m_totals = m_texts.ComputeToday(m_today, now);

@@ -4,6 +4,7 @@
 #include "MessageBus.h"
 #include "TraySettings.h"
 #include "TrayTexts.h"
+#include "TaskInHand.h"
 #include "TrayUserChoice.h"
 #include "tTacheFull.h"
 
@@ -112,9 +113,11 @@ public:
     // favourites in the sort order, the recent combinations and a poll.
     // True when the views can show (not compact).
     bool ReloadData(bool newUser);
-    // The data part of a poll: the day's entries and the newest entry are
-    // read again only when 'Modif' or the day changed; the totals and the
-    // title are made again from memory every time. True when it read.
+    // The data part of a poll: the day's entries and the task in hand are
+    // read again only when 'Modif' or the day changed, the task in hand also
+    // once the clock reaches a moment that changes it; the totals and the
+    // title are made again from memory. True when it read the day's
+    // entries.
     bool PollData();
     // A change notice: the next poll reads even when 'Modif' did not move
     // (it holds whole seconds, so a change within the second the tray last
@@ -140,7 +143,9 @@ public:
     // Whether the user's database file exists now.
     bool DatabaseExists() const;
 
-    const tTacheFull &LastTask() const { return m_lastTask; }
+    // The task in hand as the last poll or command read it: the running
+    // entries, else the entry last worked (never one planned for later).
+    const TaskInHand &InHand() const { return m_inHand; }
     const std::vector<tTacheFull> &TodayTasks() const { return m_today; }
     const TrayTexts::tToday &Today() const { return m_totals; }
     QString TodayText() const { return m_totals.todayText; }
@@ -153,8 +158,9 @@ public:
     const std::vector<DataItems> &Favourites() const { return m_favourites; }
     // Reads the favourites again in `SortMode` order; false when unread.
     bool LoadFavourites();
-    // Reads the newest entry again (the menu and the quick starts check it).
-    bool ReadLastTask();
+    // Reads the task in hand again (the menu, the commands and the standby
+    // act on it); false when it could not be read (it is then empty).
+    bool ReadTaskInHand();
 
     CZarvoTrayDlg *Window() const { return m_window; }
     CLanguageSelector *Languages() const { return m_languages; }
@@ -198,7 +204,7 @@ private:
     QDate m_lastDay;
     QString m_reloadModif;
     std::vector<tTacheFull> m_today;
-    tTacheFull m_lastTask;
+    TaskInHand m_inHand;
     TrayTexts::tToday m_totals;
     QString m_title;
     std::vector<DataItems> m_favourites;

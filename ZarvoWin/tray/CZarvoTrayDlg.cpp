@@ -72,18 +72,6 @@ int lines(const QWidget *w, int count)
     return w->fontMetrics().height() * count + 8;
 }
 
-CZarvoTrayDlg::StandbyStepHook &standbyStepHook()
-{
-    static CZarvoTrayDlg::StandbyStepHook hook;
-    return hook;
-}
-
-void stepHook(CZarvoTrayDlg::StandbyStep step)
-{
-    if (standbyStepHook())
-        standbyStepHook()(step);
-}
-
 } // namespace
 
 CZarvoTrayDlg::tDialogs &CZarvoTrayDlg::Dialogs()
@@ -95,6 +83,7 @@ CZarvoTrayDlg::tDialogs &CZarvoTrayDlg::Dialogs()
 CZarvoTrayDlg::CZarvoTrayDlg(CZarvoTrayApp &app, const QStringList &arguments)
     : QWidget(nullptr)
     , m_app(app)
+    , m_actions(app)
 {
     setObjectName(QStringLiteral("ZarvoTrayWindow"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/zarvo.svg")));
@@ -192,38 +181,8 @@ bool CZarvoTrayDlg::Initialise()
 
 void CZarvoTrayDlg::OnSuspend()
 {
-    if (!m_app.Settings().endTaskOnStandby || m_app.IsCompact())
-        return;
-    // The poll's copy may be ten seconds old: the newest entry again.
-    m_app.ReadLastTask();
-    const tTacheFull last = m_app.LastTask();
-    if (last.Id == -1 || !last.IsRunning())
-        return;
-    const qint64 now = Platform::Clock::now();
-    // The record before the end: the session may end this program at any
-    // moment after it was told, and an entry ended without its record
-    // would never be taken up. A record whose entry still runs is harmless:
-    // only an entry that ended at the record's moment is taken up.
-    Platform::Settings settings;
-    TrayStandby::Write(settings, m_app.User().userId, last.Id, now);
-    stepHook(StandbyStep::Recorded);
-    bool stopped = false;
-    {
-        CTrayDatabase db(m_app.User().databasePath);
-        stopped = db.StopTask(last.Id, now);
-    }
-    // A stop that failed leaves nothing to take up again.
-    if (!stopped) {
-        TrayStandby::Clear(settings, {m_app.User().userId, last.Id, now});
-        return;
-    }
-    stepHook(StandbyStep::Ended);
-    m_app.ForgetModif();
-}
-
-void CZarvoTrayDlg::SetStandbyStepHook(StandbyStepHook hook)
-{
-    standbyStepHook() = std::move(hook);
+    if (m_actions.Suspend())
+        Reload(true, false);
 }
 
 void CZarvoTrayDlg::OnResume()
@@ -244,41 +203,17 @@ void CZarvoTrayDlg::OnSessionEnding()
 
 void CZarvoTrayDlg::ApplyStandbyRecord(bool atStart, bool &openInfos)
 {
-    Platform::Settings settings;
-    const TrayStandby::tRecord record = TrayStandby::Read(settings);
-    m_standbyRetry = false;
-    if (!record.HoldsTask())
-        return;
-    // Without a database to read the record waits, untold: a user's file
-    // that comes back is dealt with at a later poll, another user's record
-    // is cleared then.
-    if (m_app.IsCompact()) {
-        m_standbyRetry = true;
+    const TrayTaskActions::tStandbyResult result = m_actions.ApplyStandbyRecord();
+    m_standbyRetry = !result.done;
+    if (!result.done) {
+        if (result.tell && !m_standbyTold) {
+            m_standbyTold = true;
+            RichMessageBox(MessageBoxType::IconExclamation, this, m_app.Text(TextStandbyRetry), m_app.Text(124));
+        }
         return;
     }
-    // The newest entry read afresh; a file held by another program decides
-    // nothing yet.
-    bool done = m_app.ReadLastTask();
-    const tTacheFull last = m_app.LastTask();
-    const qint64 now = Platform::Clock::now();
-    const TrayStandby::Action action =
-        done ? TrayStandby::Decide(record, m_app.User().userId, last, now, m_app.Settings().actionOnRestart)
-             : TrayStandby::Action::Nothing;
-    switch (action) {
-    case TrayStandby::Action::Reopen: {
-        CTrayDatabase db(m_app.User().databasePath);
-        done = db.ReopenTask(last.Id, record.time);
-        break;
-    }
-    case TrayStandby::Action::RestartCopy: {
-        tTacheFull again = last;
-        again.Id = -1;
-        again.Debut = now;
-        again.Fin = 0;
-        CTrayDatabase db(m_app.User().databasePath);
-        done = db.StartTask(again, -1);
-        break;
-    }
+    m_standbyTold = false;
+    switch (result.action) {
     case TrayStandby::Action::ShowInfos:
         openInfos = true;
         break;
@@ -289,23 +224,11 @@ void CZarvoTrayDlg::ApplyStandbyRecord(bool atStart, bool &openInfos)
             ShowOrHide();
         break;
     case TrayStandby::Action::Nothing:
+        return;
+    case TrayStandby::Action::Reopen:
+    case TrayStandby::Action::RestartCopy:
         break;
     }
-    // The record stays until the entry is taken up: the next poll tries
-    // again, and the user hears of it once.
-    if (!done) {
-        m_standbyRetry = true;
-        if (!m_standbyTold) {
-            m_standbyTold = true;
-            RichMessageBox(MessageBoxType::IconExclamation, this, m_app.Text(TextStandbyRetry), m_app.Text(124));
-        }
-        return;
-    }
-    TrayStandby::Clear(settings, record);
-    m_standbyTold = false;
-    if (action == TrayStandby::Action::Nothing)
-        return;
-    m_app.ForgetModif();
     Reload(true, false);
 }
 
@@ -474,7 +397,7 @@ void CZarvoTrayDlg::Retranslate()
 void CZarvoTrayDlg::UpdateCommands()
 {
     const tDialogs &d = Dialogs();
-    Command(TrayCommands::NewTask)->setEnabled(bool(d.newTask) && TrayMenuModel::CanStart(m_app.LastTask(), Platform::Clock::now()));
+    Command(TrayCommands::NewTask)->setEnabled(bool(d.newTask) && TrayMenuModel::CanStart(m_app.InHand(), Platform::Clock::now()));
     Command(TrayCommands::ChooseUser)->setEnabled(bool(d.chooseUser));
     Command(TrayCommands::Options)->setEnabled(bool(d.options));
     Command(ShowInfos)->setEnabled(bool(d.toggleInfos));
@@ -490,292 +413,6 @@ void CZarvoTrayDlg::SortIcon()
     const QList<QAction *> sorts = m_sortMenu->actions();
     if (mode < sorts.size())
         sorts[mode]->setChecked(true);
-}
-
-// ---------------------------------------------------------------------------
-// Size and layout
-// ---------------------------------------------------------------------------
-
-QList<QRect> CZarvoTrayDlg::WorkAreas()
-{
-    QList<QRect> areas;
-    if (const QScreen *primary = QGuiApplication::primaryScreen())
-        areas << primary->availableGeometry();
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        if (screen != QGuiApplication::primaryScreen())
-            areas << screen->availableGeometry();
-    }
-    return areas;
-}
-
-QMargins CZarvoTrayDlg::FrameMargins() const
-{
-    // As the platform window measures it (the widget's own measure is taken
-    // at a move only), and once the window manager shows the window: while
-    // it frames it, the measure may be taken with the window still at the
-    // frame's corner.
-    return ScreenFit::KnownFrame(this);
-}
-
-void CZarvoTrayDlg::KeepOnScreen()
-{
-    if (!m_keepOnScreen || !isVisible() || isMinimized() || isMaximized())
-        return;
-    const QMargins margins = FrameMargins();
-    const QPoint offset(margins.left(), margins.top());
-    // Where the inside lies: where the program put the frame's corner while
-    // it places the window (the window manager puts it there, and until it
-    // has told where the window lies Qt may report it where it stood
-    // before); else where the platform window lies, which the widget learns
-    // only with its move event, after other events of the same change.
-    const QRect inside = m_frameCorner ? QRect(*m_frameCorner + offset, size())
-                                       : QRect(windowHandle() ? windowHandle()->position() : pos(), size());
-    QRect frame = inside.marginsAdded(margins);
-    // A frameless panel's frame is its inside; a window manager's frame is
-    // known once it shows the window. Until then the place is kept on the
-    // screen as if there were none, and checked again.
-    if (m_trayAvailable || !margins.isNull()) {
-        // The window manager's title bar, known now, may ask for more room.
-        const int required = TrayWindowSizing::RequiredWidth(Views());
-        if (width() < required) {
-            ApplySizeLimits();
-            // Resized where the inside lies: kept on the screen at the
-            // resize.
-            if (width() < required)
-                setGeometry(QRect(inside.topLeft(), QSize(required, height())));
-            return;
-        }
-        m_keepOnScreen = false;
-    }
-    const QRect area = TrayWindowSizing::WorkAreaOf(frame, WorkAreas());
-    // A frame larger than the screen (a caption measured before the frame
-    // was known): the inside made smaller, down to what the views need.
-    if (area.isValid() && (frame.width() > area.width() || frame.height() > area.height())) {
-        ApplySizeLimits();
-        const QSize fits =
-            size().boundedTo(area.size() - (frame.size() - size())).expandedTo(minimumSize());
-        if (fits != size()) {
-            setGeometry(QRect(inside.topLeft(), fits));
-            frame = QRect(inside.topLeft(), size()).marginsAdded(margins);
-        }
-    }
-    // Moved by the frame's corner, as it was first placed: a window manager
-    // told first where the frame's corner goes, then where the inside goes,
-    // takes the second for no move where both have the same figures (as
-    // where the frame must move by its own left and top edges), and leaves
-    // the frame where it was.
-    const QPoint to = TrayWindowSizing::KeepWithin(frame, area);
-    if (to != frame.topLeft() && windowHandle())
-        windowHandle()->setFramePosition(to);
-    if (m_keepOnScreen && m_frameCorner)
-        m_frameCorner = to;
-    else
-        m_frameCorner.reset();
-}
-
-void CZarvoTrayDlg::ResizeOnScreen(const QSize &size)
-{
-    m_keepOnScreen = true;
-    // The new size may reach the window only with its resize event, which
-    // keeps it on the screen then.
-    if (size == this->size())
-        KeepOnScreen();
-    else
-        resize(size);
-}
-
-TrayWindowSizing::tViews CZarvoTrayDlg::Views() const
-{
-    const TraySettings &s = m_app.Settings();
-    TrayWindowSizing::tViews v;
-    v.captionHeight = m_captionHeight;
-    v.captionButton = QSize(m_captionHeight - 6, m_captionHeight - 6);
-    v.toolbar = m_toolbar->sizeHint();
-    v.resume = m_resume->RecordedSize();
-    v.dayHeight = m_day->height();
-    v.task = QSize(m_resume->RecordedSize().width(), m_task->height());
-    v.showToolBar = s.showToolBar;
-    v.showResume = s.showResume;
-    v.showDay = s.showDay;
-    v.showTask = s.showTask;
-    v.showFav = s.showFav;
-    v.compact = m_app.IsCompact();
-    // The caption's title, as wide as the screen lets it be.
-    QFont bold = font();
-    bold.setBold(true);
-    v.captionTextWidth = QFontMetrics(bold).horizontalAdvance(windowTitle());
-    const QMargins margins = FrameMargins();
-    const QRect frame = geometry().marginsAdded(margins);
-    const QRect area = TrayWindowSizing::WorkAreaOf(frame, WorkAreas());
-    v.widest = area.isValid() ? std::max(1, area.width() - (frame.width() - this->width())) : 0;
-    // A window manager's title bar repeats the title beside its buttons,
-    // about as wide as the bar is high each, in a bold font of its own: the
-    // title counted a tenth wider than in ours.
-    const int bar = margins.top() - margins.bottom();
-    if (!m_trayAvailable && bar > 0)
-        v.titleBarWidth = v.captionTextWidth * 11 / 10 + TitleBarButtons * bar - margins.left() - margins.right();
-    const int width = std::max(TrayWindowSizing::RequiredWidth(v), this->width()) - 10;
-    v.messageHeight = m_message->heightForWidth(width);
-    return v;
-}
-
-void CZarvoTrayDlg::ApplySizeLimits()
-{
-    const TrayWindowSizing::tViews v = Views();
-    const QSize least = TrayWindowSizing::Limit(v, QSize(0, 0));
-    // A larger least size grows the window at once: kept on the screen.
-    if (least.width() > width() || least.height() > height())
-        m_keepOnScreen = true;
-    setMinimumSize(least);
-    const bool tabs = v.showFav && !v.compact;
-    setMaximumHeight(tabs ? QWIDGETSIZE_MAX : least.height());
-}
-
-void CZarvoTrayDlg::LayoutViews()
-{
-    const bool shown = isVisible();
-    if (shown)
-        setUpdatesEnabled(false);
-    const TrayWindowSizing::tViews v = Views();
-    const TrayWindowSizing::tLayout l = TrayWindowSizing::Layout(v, size());
-    m_hideButton->setGeometry(l.hideButton);
-    m_menuButton->setGeometry(l.menuButton);
-    const auto place = [](QWidget *w, const QRect &r) {
-        w->setVisible(!r.isNull());
-        if (!r.isNull())
-            w->setGeometry(r);
-    };
-    place(m_toolbar, l.toolbar);
-    place(m_message, l.message);
-    place(m_resume, l.resume);
-    place(m_day, l.day);
-    place(m_task, l.task);
-    place(m_tabs, l.tabs);
-    if (shown) {
-        setUpdatesEnabled(true);
-        update();
-    }
-}
-
-void CZarvoTrayDlg::ApplyCompact(bool wasCompact)
-{
-    m_message->setText(m_app.CompactMessage());
-    ApplySizeLimits();
-    const bool compact = m_app.IsCompact();
-    if (compact != wasCompact && m_initialised) {
-        const QSize wanted = compact || !m_app.Settings().showFav
-            ? QSize(width(), 0)
-            : QSize(width(), Platform::Settings().getInt(u"Tray", u"Dialog", u"Height", 0));
-        ResizeOnScreen(TrayWindowSizing::Limit(Views(), wanted));
-    }
-    LayoutViews();
-    if (Dialogs().refreshInfos && compact != wasCompact)
-        Dialogs().refreshInfos();
-}
-
-void CZarvoTrayDlg::resizeEvent(QResizeEvent *)
-{
-    if (m_initialised) {
-        Platform::Settings settings;
-        settings.setInt(u"Tray", u"Dialog", u"Width", width());
-        if (m_app.Settings().showFav && !m_app.IsCompact())
-            settings.setInt(u"Tray", u"Dialog", u"Height", height());
-    }
-    LayoutViews();
-    KeepOnScreen();
-}
-
-void CZarvoTrayDlg::moveEvent(QMoveEvent *)
-{
-    if (!m_initialised)
-        return;
-    Platform::Settings settings;
-    settings.setInt(u"Tray", u"Dialog", u"Left", x());
-    settings.setInt(u"Tray", u"Dialog", u"Top", y());
-    KeepOnScreen();
-}
-
-void CZarvoTrayDlg::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    KeepOnScreen();
-}
-
-void CZarvoTrayDlg::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    // Brought back by the window manager (its list of windows, Alt+Tab):
-    // a place checked while minimised is checked now.
-    if (event->type() == QEvent::WindowStateChange && isVisible() && !isMinimized())
-        KeepOnScreen();
-}
-
-void CZarvoTrayDlg::paintEvent(QPaintEvent *)
-{
-    // The caption band with the day's title; a frameless panel draws its
-    // own edge.
-    QPainter p(this);
-    TrayCaption::Paint(p, *this, m_captionHeight, windowTitle(), m_menuButton->x() - TrayCaption::TextGap,
-                       m_trayAvailable);
-}
-
-void CZarvoTrayDlg::mousePressEvent(QMouseEvent *event)
-{
-    // The user moves or sizes the window from here on.
-    m_keepOnScreen = false;
-    m_frameCorner.reset();
-    if (event->button() != Qt::LeftButton || !windowHandle())
-        return QWidget::mousePressEvent(event);
-    // A frameless panel is resized from its edges and moved from anywhere
-    // else inside it.
-    if (m_trayAvailable) {
-        constexpr int grip = 5;
-        const QPoint p = event->position().toPoint();
-        Qt::Edges edges;
-        if (p.x() < grip)
-            edges |= Qt::LeftEdge;
-        if (p.x() >= width() - grip)
-            edges |= Qt::RightEdge;
-        if (p.y() >= height() - grip)
-            edges |= Qt::BottomEdge;
-        if (p.y() < 2 && p.x() < width() - 2 * m_captionHeight)
-            edges |= Qt::TopEdge;
-        if (edges && windowHandle()->startSystemResize(edges))
-            return;
-    }
-    if (!windowHandle()->startSystemMove())
-        QWidget::mousePressEvent(event);
-}
-
-void CZarvoTrayDlg::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() == m_pollTimer.timerId())
-        OnPollTimer();
-    else
-        QWidget::timerEvent(event);
-}
-
-void CZarvoTrayDlg::keyPressEvent(QKeyEvent *event)
-{
-    // Escape hides the window as closing it does.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        HideWindow();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void CZarvoTrayDlg::closeEvent(QCloseEvent *event)
-{
-    // The program's end closes it for good.
-    if (m_ending) {
-        event->accept();
-        return;
-    }
-    // Closing never ends the program: it hides the panel, or minimises the
-    // normal window when there is no notification area to come back from.
-    event->ignore();
-    HideWindow();
 }
 
 // ---------------------------------------------------------------------------
@@ -969,8 +606,7 @@ void CZarvoTrayDlg::OnLeftClick()
     case 0: ShowOrHide(); break;
     case 1: StartMainProgram(); break;
     case 2:
-        m_app.ReadLastTask();
-        if (TrayMenuModel::CanStart(m_app.LastTask(), Platform::Clock::now()))
+        if (m_actions.CheckQuickStart() == TrayTaskActions::Outcome::Done)
             NewTask();
         break;
     case 3: ToggleInfos(); break;
@@ -1007,11 +643,11 @@ void CZarvoTrayDlg::ShowPopupMenu(const QPoint &where)
     // What the menu offers belongs to this database: a user chosen in the
     // main program while it is open does not get its commands.
     const QString shownFrom = m_app.User().databasePath;
-    m_app.ReadLastTask();
+    m_app.ReadTaskInHand();
     const qint64 now = Platform::Clock::now();
-    const bool canStart = TrayMenuModel::CanStart(m_app.LastTask(), now);
+    const bool canStart = TrayMenuModel::CanStart(m_app.InHand(), now);
     const tDialogs &d = Dialogs();
-    const auto items = TrayMenuModel::Build(m_app.LastTask(), now, m_app.Settings().leftClick,
+    const auto items = TrayMenuModel::Build(m_app.InHand(), now, m_app.Settings().leftClick,
                                             isVisible() && !isMinimized(), InfosShown());
     for (const TrayMenuModel::Item &item : items) {
         if (item.IsSeparator()) {
@@ -1118,14 +754,29 @@ void CZarvoTrayDlg::StartMainProgram()
         m_app.StartProgram(program);
 }
 
-bool CZarvoTrayDlg::RefuseFutureTask()
+bool CZarvoTrayDlg::Told(TrayTaskActions::Outcome outcome)
 {
-    const tTacheFull &last = m_app.LastTask();
-    const qint64 now = Platform::Clock::now();
-    if (last.Id == -1 || (last.Debut <= now && last.Fin <= now))
+    switch (outcome) {
+    case TrayTaskActions::Outcome::Done:
+        return true;
+    case TrayTaskActions::Outcome::Nothing:
         return false;
+    case TrayTaskActions::Outcome::FutureTask:
+        FutureTask();
+        return false;
+    case TrayTaskActions::Outcome::WriteFailed:
+        WriteFailed();
+        // A favourite gone meanwhile, or the other program's change: the
+        // views show what the database holds.
+        Reload(false, false);
+        return false;
+    }
+    return false;
+}
+
+void CZarvoTrayDlg::FutureTask()
+{
     RichMessageBox(MessageBoxType::IconExclamation, this, m_app.Text(120), m_app.Text(124));
-    return true;
 }
 
 void CZarvoTrayDlg::WriteFailed()
@@ -1142,35 +793,8 @@ void CZarvoTrayDlg::StartFrom(int id, bool favourite, bool keepWindow, const QSt
     if (!shownFrom.isEmpty()
         && !TrayUserChange::StillCurrent(m_app, shownFrom, this, TrayUserChange::Undone::Start))
         return;
-    if (m_app.IsCompact())
+    if (!Told(m_actions.StartFrom(id, favourite)))
         return;
-    m_app.ReadLastTask();
-    if (RefuseFutureTask())
-        return;
-    tTacheFull task;
-    bool ok = true;
-    {
-        CTrayDatabase db(m_app.User().databasePath);
-        if (favourite) {
-            ok = db.GetFavourite(task, id, false);
-        } else {
-            ok = id >= 0 && id < MaxRecentCommands
-                && m_app.Store().Store().GetHistoryEntry(id, task.IdProjet, task.IdActivite, task.IdTauxHoraire);
-        }
-        if (ok) {
-            task.Debut = Platform::Clock::now();
-            task.Fin = 0;
-            ok = db.StartTask(task, favourite ? id : -1);
-        }
-    }
-    if (!ok) {
-        WriteFailed();
-        // A favourite gone meanwhile: the lists show what is left.
-        Reload(false, false);
-        return;
-    }
-    // 'Modif' holds whole seconds: this write may have left it as read.
-    m_app.ForgetModif();
     if (!keepWindow && HidesAfterAStart()) {
         if (InfosShown())
             Poll();
@@ -1182,40 +806,15 @@ void CZarvoTrayDlg::StartFrom(int id, bool favourite, bool keepWindow, const QSt
 
 void CZarvoTrayDlg::PauseOrResume()
 {
-    m_app.ReadLastTask();
-    const tTacheFull last = m_app.LastTask();
-    if (last.Id == -1 || m_app.IsCompact())
-        return;
-    if (RefuseFutureTask())
-        return;
-    bool ok = false;
-    {
-        CTrayDatabase db(m_app.User().databasePath);
-        if (last.Fin != 0) {
-            tTacheFull again = last;
-            again.Id = -1;
-            again.Debut = Platform::Clock::now();
-            again.Fin = 0;
-            ok = db.StartTask(again, -1);
-        } else {
-            ok = db.StopTask(last.Id, Platform::Clock::now());
-        }
-    }
-    if (!ok) {
-        WriteFailed();
-        Reload(false, false);
-        return;
-    }
-    m_app.ForgetModif();
-    Reload(true, false);
+    if (Told(m_actions.PauseOrResume()))
+        Reload(true, false);
 }
 
 void CZarvoTrayDlg::NewTask()
 {
     if (!Dialogs().newTask)
         return;
-    m_app.ReadLastTask();
-    if (RefuseFutureTask())
+    if (!Told(m_actions.CheckQuickStart()))
         return;
     if (!Dialogs().newTask(this))
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "TrayMenuModel.h"
+#include "TrayTaskActions.h"
 #include "TrayWindowSizing.h"
 
 #include <QBasicTimer>
@@ -132,17 +133,16 @@ public:
     // last reload is reloaded instead, and without a user the user is
     // chosen again (from the settings and the users database).
     void OnPollTimer();
-    // The machine goes to sleep or the session ends: the running entry
-    // ends now and a record of it is kept (with "EndTaskOnStandby"). The
-    // record is written first, so that a program killed before it ends
-    // leaves nothing ended without a record; a record whose entry did not
-    // end then is never acted on.
+    // The machine goes to sleep or the session ends: the running entries
+    // end now, giving way to the meetings they ran into, and a record of the
+    // entry that ran up to the stop is kept (with "EndTaskOnStandby"; see
+    // TrayTaskActions::Suspend).
     void OnSuspend();
     // For tests: called after each step of OnSuspend, so that a test can
     // cut the program short between them. Unset in the program.
-    enum class StandbyStep { Recorded, Ended };
-    using StandbyStepHook = std::function<void(StandbyStep)>;
-    static void SetStandbyStepHook(StandbyStepHook hook);
+    using StandbyStep = TrayTaskActions::StandbyStep;
+    using StandbyStepHook = TrayTaskActions::StandbyStepHook;
+    static void SetStandbyStepHook(StandbyStepHook hook) { TrayTaskActions::SetStandbyStepHook(std::move(hook)); }
     // The machine woke up: the record decides (with "EndTaskOnStandby").
     void OnResume();
     // The session or the machine ends: as a sleep, then the program ends.
@@ -212,7 +212,10 @@ private:
     void RecordVisible(bool visible);
     bool InfosShown() const;
     bool InfosOpen() const;
-    bool RefuseFutureTask();
+    // Tells what a command's outcome calls for (the future-task or the
+    // write-failure message) and reloads; true when it was done.
+    bool Told(TrayTaskActions::Outcome outcome);
+    void FutureTask();
     void WriteFailed();
     void SortIcon();
     void FillFavouritesMenu(QMenu *menu, const QString &shownFrom);
@@ -239,6 +242,7 @@ private:
     void ApplyWindowKind();
 
     CZarvoTrayApp &m_app;
+    TrayTaskActions m_actions;
     std::unique_ptr<TrayIcon> m_icon;
     bool m_trayAvailable = false;
     bool m_startVisible = false;

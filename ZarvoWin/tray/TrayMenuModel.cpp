@@ -4,26 +4,23 @@
 
 using namespace TrayCommands;
 
-bool TrayMenuModel::CanStart(const tTacheFull &lastTask, qint64 now)
+bool TrayMenuModel::CanStart(const TaskInHand &hand, qint64 now)
 {
-    if (lastTask.Id == -1)
-        return true;
-    return lastTask.Debut <= now && lastTask.Fin <= now;
+    return !hand.LiesAfter(now);
 }
 
-std::vector<TrayMenuModel::Item> TrayMenuModel::Build(const tTacheFull &lastTask, qint64 now, int leftClick,
+std::vector<TrayMenuModel::Item> TrayMenuModel::Build(const TaskInHand &hand, qint64 now, int leftClick,
                                                       bool windowShown, bool infosShown)
 {
-    const bool canStart = CanStart(lastTask, now);
-    // A missing entry counts as not stopped: "Pause" shows.
-    const bool stopped = lastTask.Id != -1 && lastTask.Fin != 0;
+    const bool canStart = CanStart(hand, now);
+    const bool running = hand.IsRunning();
     std::vector<Item> items = {
         {StartZarvo, 0, true, false},
         {ShowWindow, windowShown ? 113 : 0, true, false},
         {ShowInfos, infosShown ? 183 : 0, true, false},
         {0, 0, true, false},
         {NewTask, 0, canStart, false},
-        {stopped ? Resume : Pause, 0, canStart, false},
+        {running ? Pause : Resume, 0, canStart && hand.IsKnown(), false},
         {FavouritesPopup, 0, canStart, false},
         {HistoryPopup, 0, canStart, false},
         {0, 0, true, false},

@@ -1,6 +1,6 @@
 #pragma once
 #include "DataItems.h"
-#include "tTacheFull.h"
+#include "TaskInHand.h"
 
 #include <QtGlobal>
 
@@ -9,7 +9,7 @@
 // What the icon's pop-up menu shows, decided without a window: its items in
 // order, which one is the default (drawn bold), which are greyed, and the
 // favourites' commands. The tray window turns it into a menu at each right
-// click, so the menu always follows the newest entry and the settings.
+// click, so the menu always follows the task in hand and the settings.
 class TrayMenuModel
 {
 public:
@@ -28,13 +28,16 @@ public:
         bool IsPopup() const { return command < 0; }
     };
 
-    // Quick starts are allowed when no newest entry is known, or when it
-    // starts and ends at or before now (an entry in the future blocks them).
-    static bool CanStart(const tTacheFull &lastTask, qint64 now);
+    // Quick starts are allowed unless the task in hand lies after now (a
+    // running entry that starts later: the clock was set back), which a
+    // start could not end. Entries planned for later never block them.
+    static bool CanStart(const TaskInHand &hand, qint64 now);
 
-    // The items for the newest entry `lastTask` (Id -1: none) at `now`, the
-    // left-click action, and whether the window and the Infos window show.
-    static std::vector<Item> Build(const tTacheFull &lastTask, qint64 now, int leftClick, bool windowShown,
+    // The items for the task in hand `hand` at `now`, the left-click
+    // action, and whether the window and the Infos window show: "Pause"
+    // while an entry runs, "Reprendre" otherwise (greyed with nothing to
+    // take up).
+    static std::vector<Item> Build(const TaskInHand &hand, qint64 now, int leftClick, bool windowShown,
                                    bool infosShown);
 
     // One line of the favourites' pop-up: a favourite's command, or a

@@ -40,10 +40,10 @@ public:
     // A sound record stays until it is cleared, once acted on.
     static tRecord Read(Platform::Settings &settings);
     static void Clear(Platform::Settings &settings, const tRecord &record);
-    // The decision for a record, the current user, the newest entry and
-    // "ActionOnRestart": nothing unless the record's user is the current
-    // one and its entry is still the newest one, ended at the record's
-    // moment.
+    // The decision for a record, the current user, the entry of the task in
+    // hand and "ActionOnRestart": nothing unless the record's user is the
+    // current one and its entry is still the task in hand, ended at the
+    // record's moment (another entry worked since, or one started, is not).
     static Action Decide(const tRecord &record, int currentUser, const tTacheFull &lastTask, qint64 now,
                          int actionOnRestart);
 };

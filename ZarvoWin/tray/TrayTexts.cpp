@@ -92,6 +92,7 @@ TrayTexts::tToday TrayTexts::ComputeToday(const std::vector<tTacheFull> &today, 
 {
     tToday result;
     const qint64 midnight = Platform::LocalTime::dayStart(now);
+    bool running = false;
     for (const tTacheFull &entry : today) {
         const qint64 start = std::max(entry.Debut, midnight);
         // Time worked only: a running entry up to now, and nothing after
@@ -99,10 +100,14 @@ TrayTexts::tToday TrayTexts::ComputeToday(const std::vector<tTacheFull> &today, 
         const qint64 end = entry.IsRunning() ? now : std::min(entry.Fin, now);
         const qint64 length = std::max<qint64>(end - start, 0);
         result.total += length;
-        result.last = length;
+        // The list is in start order: the last running one is the task in
+        // hand.
+        if (entry.IsRunning()) {
+            running = true;
+            result.last = length;
+        }
     }
     result.todayText = DurationText(result.total);
-    result.lastTaskText = today.empty() || !today.back().IsRunning() ? QStringLiteral("...")
-                                                                     : DurationText(result.last);
+    result.lastTaskText = running ? DurationText(result.last) : QStringLiteral("...");
     return result;
 }

@@ -139,7 +139,9 @@ TEST_F(TimeEntriesDb, ReadsWithoutAConnectionFail)
     std::vector<tTacheParams> list;
     std::vector<tTacheFull> overlaps;
     EXPECT_FALSE(none.GetTimeEntry(e, 101));
-    EXPECT_FALSE(none.GetLastTimeEntry(e));
+    TaskInHand hand;
+    EXPECT_FALSE(none.GetTaskInHand(hand, at(18, 0)));
+    EXPECT_FALSE(hand.IsKnown());
     EXPECT_FALSE(none.LoadTimeEntries(list, Day));
     EXPECT_EQ(none.CountRunningEntries(), -1);
     EXPECT_FALSE(none.FindOverlappingEntries(e, overlaps));
@@ -152,14 +154,11 @@ TEST_F(TimeEntriesDb, ReadsWithoutAConnectionFail)
     EXPECT_EQ(a.toSecsSinceEpoch(), at(18, 0));
     EXPECT_EQ(b.toSecsSinceEpoch(), at(18, 0));
     EXPECT_FALSE(none.RefreshCurrentEntry());
-    bool failed = false;
-    EXPECT_FALSE(none.GetNewestTimeEntry(e, &failed));
-    EXPECT_TRUE(failed);
     std::vector<tHistory> recent;
     EXPECT_FALSE(none.ReadRecentCombinations(recent));
 }
 
-TEST_F(TimeEntriesDb, ReadsOneEntryTheLastAndTheRunningOnes)
+TEST_F(TimeEntriesDb, ReadsOneEntryTheTaskInHandAndTheRunningOnes)
 {
     put(1, at(9, 0), at(10, 0), 32, 31, "matin");
     put(4, at(10, 0), at(11, 0));
@@ -170,8 +169,10 @@ TEST_F(TimeEntriesDb, ReadsOneEntryTheLastAndTheRunningOnes)
     EXPECT_EQ(e.Title, QStringLiteral("matin"));
     EXPECT_EQ(e.IdProjet, 32);
     EXPECT_FALSE(db->GetTimeEntry(10, e)) << "deleted entries are not read";
-    ASSERT_TRUE(db->GetLastTimeEntry(e));
-    EXPECT_EQ(e.Id, 4);
+    TaskInHand hand;
+    ASSERT_TRUE(db->GetTaskInHand(hand, at(18, 0)));
+    ASSERT_TRUE(hand.IsRunning());
+    EXPECT_EQ(hand.Entry().Id, 7);
     std::vector<tTacheParams> running;
     ASSERT_TRUE(db->GetRunningEntries(running));
     ASSERT_EQ(running.size(), 1u);
@@ -179,11 +180,12 @@ TEST_F(TimeEntriesDb, ReadsOneEntryTheLastAndTheRunningOnes)
     EXPECT_EQ(running[0].endSlot, 1);
 }
 
-// The newest entry and the recent combinations are read from the top of the
-// index by start; they must be what the plain statements over the whole
-// table give: the newest live entry by start (entries without a start
-// last), and the ten combinations whose newest live entry is newest.
-TEST_F(TimeEntriesDb, NewestEntryAndRecentCombinationsAreThoseOfTheWholeTable)
+// The task in hand and the recent combinations are read from the top of
+// indexes; they must be what the plain statements over the whole table
+// give: the running entry that started last, else the live entry that
+// ended last at or before the moment asked; and the ten combinations whose
+// newest live entry is newest.
+TEST_F(TimeEntriesDb, TaskInHandAndRecentCombinationsAreThoseOfTheWholeTable)
 {
     struct Case
     {
@@ -226,14 +228,20 @@ TEST_F(TimeEntriesDb, NewestEntryAndRecentCombinationsAreThoseOfTheWholeTable)
                       0);
         db->Connection()->CommitTransaction();
 
-        SQLite::MyTablePtr plain =
-            db->Query(u"select Taches.* from Taches Where Deleted=0 order by Debut desc LIMIT 1");
-        tTacheFull newest;
-        bool failed = true;
-        EXPECT_EQ(db->GetNewestTimeEntry(newest, &failed), plain.hasRows());
-        EXPECT_FALSE(failed);
+        // The task in hand at a moment inside the history: the entries
+        // without a start run, and are it; else the entry ending last at or
+        // before then.
+        const qint64 then = 1500000000 + 600 * qint64(c.entries / 2) + 100;
+        SQLite::MyTablePtr plain = db->Query(Formatter::sprintf(
+            u"select Id from Taches Where Deleted=0 and ((Fin=0) or (Fin <= %I64d and Debut <= %I64d)) order by "
+            u"Fin=0 desc, case when Fin=0 then coalesce(Debut, 0) else Fin end desc, coalesce(Debut, 0) desc, "
+            u"Id desc LIMIT 1",
+            {then, then}));
+        TaskInHand hand;
+        EXPECT_TRUE(db->GetTaskInHand(hand, then));
+        EXPECT_EQ(hand.IsKnown(), plain.hasRows());
         if (plain.hasRows()) {
-            EXPECT_EQ(newest.Id, plain->GetIntAt(0, plain->ColumnIndex(u"Id")));
+            EXPECT_EQ(hand.Entry().Id, plain->GetIntAt(0, 0));
         }
 
         plain = db->Query(
@@ -260,10 +268,10 @@ TEST_F(TimeEntriesDb, NewestEntryAndRecentCombinationsAreThoseOfTheWholeTable)
     }
 }
 
-// The two reads stop near the top of the history: on twenty thousand
-// entries they run a small part of the steps of the plain statements over
-// the whole table (counted by SQLite's progress handler).
-TEST_F(TimeEntriesDb, NewestEntryAndRecentCombinationsDoNotReadTheWholeHistory)
+// The reads stop near the top of the history: on twenty thousand entries
+// they run a small part of the steps of the plain statements over the
+// whole table (counted by SQLite's progress handler).
+TEST_F(TimeEntriesDb, TaskInHandAndRecentCombinationsDoNotReadTheWholeHistory)
 {
     db->Connection()->BeginTransaction();
     for (int i = 0; i < 20000; ++i)
@@ -277,9 +285,10 @@ TEST_F(TimeEntriesDb, NewestEntryAndRecentCombinationsDoNotReadTheWholeHistory)
         read();
         return steps;
     };
-    tTacheFull newest;
+    TaskInHand hand;
     std::vector<tHistory> recent;
-    const int newestSteps = stepsOf([&] { EXPECT_TRUE(db->GetNewestTimeEntry(newest)); });
+    const qint64 late = 1500000000 + 600 * qint64(20000);
+    const int newestSteps = stepsOf([&] { EXPECT_TRUE(db->GetTaskInHand(hand, late)); });
     // Whether anything comes after a start now, which is the usual start.
     const qint64 last = 1500000000 + 600 * qint64(19999) + 300;
     bool failed = true;
@@ -291,13 +300,16 @@ TEST_F(TimeEntriesDb, NewestEntryAndRecentCombinationsDoNotReadTheWholeHistory)
     });
     EXPECT_TRUE(db->HasEntriesMetFrom(last - 1));
     const int recentSteps = stepsOf([&] { EXPECT_TRUE(db->ReadRecentCombinations(recent)); });
-    const int plainNewest = stepsOf(
-        [&] { db->Query(u"select Taches.* from Taches Where Deleted=0 order by Debut desc LIMIT 1"); });
+    const int plainNewest = stepsOf([&] {
+        db->Query(Formatter::sprintf(
+            u"select Taches.* from Taches not indexed Where Deleted=0 and Fin <= %I64d order by Fin desc LIMIT 1",
+            {late}));
+    });
     const int plainRecent = stepsOf([&] {
         db->Query(u"select IdProjet, IdActivite, IdTauxHoraire, max(Debut) as maxDeb from Taches where Deleted=0 "
                   u"group by IdProjet,IdActivite,IdTauxHoraire order by maxDeb desc limit 10");
     });
-    EXPECT_EQ(newest.Id, 20999);
+    EXPECT_EQ(hand.Entry().Id, 20999);
     EXPECT_EQ(recent.size(), 10u);
     EXPECT_LT(newestSteps * 50, plainNewest) << newestSteps << " against " << plainNewest;
     EXPECT_LT(afterSteps * 50, plainAfter) << afterSteps << " against " << plainAfter;

@@ -207,7 +207,7 @@ TEST_F(CommandsTest, PauseEndsTheOneRunningEntryOrOffersTheList)
         return false;
     };
     EXPECT_FALSE(command(32921)->isEnabled()); // nothing runs
-    EXPECT_TRUE(command(32920)->isEnabled());
+    EXPECT_FALSE(command(32920)->isEnabled()); // nor was anything worked
     EXPECT_FALSE(app->OnPause());
     EXPECT_EQ(lists, 1); // the (empty) list
 
@@ -231,6 +231,75 @@ TEST_F(CommandsTest, PauseEndsTheOneRunningEntryOrOffersTheList)
     EXPECT_FALSE(app->StartActivityTask(-1));
     EXPECT_EQ(boxes().size(), 2u);
     EXPECT_EQ(lists, 1);
+}
+
+// Reprendre takes up the task in hand, the entry last worked: never a
+// meeting planned ahead (which ends last of all), today, tomorrow or next
+// week, with its other project and rate.
+TEST_F(CommandsTest, ResumeTakesUpTheEntryLastWorkedNeverOnePlannedAhead)
+{
+    const qint64 hour = 3600;
+    // The entry worked (project 5, rate 7) and the meetings (project 6,
+    // rate 8), ids from 500 up.
+    const auto entry = [](int id, qint64 start, qint64 end, int project, int rate, const char *title) {
+        exec(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Facture,Deleted,"
+                            "Title,Notes,Date_Modif,Origine_Modif) values (%1,%2,%3,%4,-1,%5,0,0,'%6','',0,2)")
+                 .arg(id)
+                 .arg(start)
+                 .arg(end)
+                 .arg(project)
+                 .arg(rate)
+                 .arg(QString::fromUtf8(title)));
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void()> rows;
+        const char *resumed; // "title project rate" of the entry started; "" for none
+        bool dialog;         // a meeting in progress sends the start to the entry dialog
+    };
+    const Case cases[] = {
+        {"a meeting later today",
+         [&] { entry(500, Now - 2 * hour, Now - hour, 5, 7, "Rapport"); entry(501, Now + hour, Now + 2 * hour, 6, 8, "Réunion"); },
+         "Rapport 5 7", false},
+        {"a meeting tomorrow",
+         [&] { entry(500, Now - 2 * hour, Now - hour, 5, 7, "Rapport"); entry(501, Now + 24 * hour, Now + 25 * hour, 6, 8, "Réunion demain"); },
+         "Rapport 5 7", false},
+        {"a meeting next week",
+         [&] { entry(500, Now - 2 * hour, Now - hour, 5, 7, "Rapport"); entry(501, Now + 168 * hour, Now + 169 * hour, 6, 8, "Réunion lundi"); },
+         "Rapport 5 7", false},
+        {"a meeting in progress",
+         [&] { entry(500, Now - 2 * hour, Now - hour, 5, 7, "Rapport"); entry(501, Now - 600, Now + 600, 6, 8, "Réunion"); },
+         "Rapport 5 7", true},
+        {"a meeting over since: it was the last worked",
+         [&] { entry(500, Now - 2 * hour, Now - hour, 5, 7, "Rapport"); entry(501, Now - 1800, Now - 600, 6, 8, "Réunion"); },
+         "Réunion 6 8", false},
+        {"only meetings ahead: nothing to take up",
+         [&] { entry(501, Now + hour, Now + 2 * hour, 6, 8, "Réunion"); }, "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(u"delete from Taches");
+        c.rows();
+        app->UpdateCommandStates();
+        EXPECT_FALSE(command(32921)->isEnabled());
+        EXPECT_EQ(command(32920)->isEnabled(), *c.resumed != 0);
+        tTacheFull asked;
+        app->Windows().entryDialog = [&asked](tTacheFull &e, const tTacheFull *) {
+            asked = e;
+            return false;
+        };
+        EXPECT_EQ(app->OnResume(), *c.resumed != 0 && !c.dialog);
+        const QString started = c.dialog
+            ? QStringLiteral("%1 %2 %3").arg(asked.Title).arg(asked.IdProjet).arg(asked.IdTauxHoraire)
+            : cell(QStringLiteral("select Title||' '||IdProjet||' '||IdTauxHoraire from Taches where Fin=0 and "
+                                  "Debut=%1")
+                       .arg(Now));
+        EXPECT_EQ(started, *c.resumed ? QString::fromUtf8(c.resumed) : QStringLiteral("<none>"));
+        EXPECT_EQ(cell(u"select count(*) from Taches where Id = 501 and Deleted=0 and Fin <> 0"), QStringLiteral("1"))
+            << "the meeting as it was";
+    }
+    app->Windows().entryDialog = {};
 }
 
 TEST_F(CommandsTest, CommandsFollowTheirOpenersAndTheHistory)

@@ -104,8 +104,6 @@ protected:
     static int recordedTask() { return Platform::Settings().getInt(u"Tray", u"StandBy", u"Task", -1); }
 
     PrivateSessionBus bus;
-    // Ended at the test's end as its input closes.
-    ChildProcess tray{Patience};
     QString address;
     QString path;
     qint64 start = 0;
@@ -113,24 +111,85 @@ protected:
 
 } // namespace
 
+// Whatever is planned later, the sleep ends the running entry (a meeting
+// planned later today used to leave it running all night), giving way to a
+// meeting it ran into: the record names the entry that ran up to the
+// sleep, and a quick wake runs that very entry again.
 TEST_F(StandbyProcessTest, ASleepEndsTheRunningEntryAndAQuickWakeRunsItAgain)
 {
-    tray.Start(QStringLiteral(TRAY_APP_PEER), {},
-               {QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address, QStringLiteral("ZARVO_POWER_BUS=session")});
-    ASSERT_EQ(tray.Line("its start"), QStringLiteral("first"));
+    const struct
+    {
+        const char *name;
+        qint64 meetingStart; // from the entry's start; 0: none
+        qint64 meetingEnd;
+        bool ranThrough;     // the entry gave way: its time after the meeting is an entry of its own
+    } cases[] = {
+        {"nothing planned", 0, 0, false},
+        {"a meeting planned later today", 3600 + 1800, 3600 + 3600, false},
+        {"a meeting the entry ran into", 600, 1200, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            SQLite::CmyDataBase db;
+            ASSERT_EQ(db.Open(path), 0);
+            ASSERT_EQ(db.Execute(u"delete from Taches where Id<>101"), 0);
+            ASSERT_EQ(db.Execute(u"update Taches set Fin=0 where Id=101"), 0);
+            if (c.meetingStart != 0) {
+                ASSERT_EQ(db.Execute(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,Facture,"
+                                                    "IdTauxHoraire,Date_Modif,Origine_Modif,Deleted,Title,Notes) "
+                                                    "values (104,%1,%2,-1,-1,0,-1,%1,1,0,'Réunion','')")
+                                         .arg(start + c.meetingStart)
+                                         .arg(start + c.meetingEnd)),
+                          0);
+            }
+        }
+        const QString meeting = c.meetingStart ? QStringLiteral("104:%1:%2").arg(start + c.meetingStart).arg(start + c.meetingEnd)
+                                               : QString();
+        ChildProcess sleeper{Patience};
+        sleeper.Start(QStringLiteral(TRAY_APP_PEER), {},
+                      {QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address, QStringLiteral("ZARVO_POWER_BUS=session")});
+        ASSERT_EQ(sleeper.Line("its start"), QStringLiteral("first"));
 
-    const qint64 before = QDateTime::currentSecsSinceEpoch();
-    sleepSignal(true);
-    // The record is written first, then the entry ends.
-    ASSERT_TRUE(waitFor([this] { return end() != QStringLiteral("0"); })) << "the entry was not ended";
-    EXPECT_GE(end().toLongLong(), before);
-    ASSERT_TRUE(waitFor([] { return recordedTask() == 101; })) << "no record";
-    EXPECT_EQ(Platform::Settings().getBinary(u"Tray", u"Standby", u"Time").size(), 8);
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        sleepSignal(true);
+        // The record is written first, then the entry ends.
+        ASSERT_TRUE(waitFor([this] { return end() != QStringLiteral("0"); })) << "the entry was not ended";
+        // The entry that ran up to the sleep: 101, or its part after the
+        // meeting it ran into.
+        int taken = 101;
+        if (c.ranThrough) {
+            EXPECT_EQ(end().toLongLong(), start + c.meetingStart) << "it gave way to the meeting";
+            SQLite::CmyDataBase db;
+            db.OpenReadOnly(path);
+            SQLite::MyTablePtr t = db.Query(QStringLiteral("select Id, Fin from Taches where Debut=%1 and Id<>104")
+                                                .arg(start + c.meetingEnd));
+            ASSERT_TRUE(t.hasRows()) << "no part after the meeting: " << entries().toStdString();
+            taken = t->GetIntAt(0, 0);
+            EXPECT_GE(t->GetInt64At(0, 1), before);
+        } else {
+            EXPECT_GE(end().toLongLong(), before);
+        }
+        ASSERT_TRUE(waitFor([taken] { return recordedTask() == taken; })) << "no record of " << taken;
+        EXPECT_EQ(Platform::Settings().getBinary(u"Tray", u"Standby", u"Time").size(), 8);
+        if (!meeting.isEmpty()) {
+            EXPECT_TRUE(entries().contains(meeting)) << "the meeting as it was: " << entries().toStdString();
+        }
 
-    sleepSignal(false);
-    ASSERT_TRUE(waitFor([this] { return end() == QStringLiteral("0"); })) << "not run again";
-    // Cleared once the entry runs again: a record is used once.
-    EXPECT_TRUE(waitFor([] { return recordedTask() == -1; })) << "the record is kept";
+        sleepSignal(false);
+        const QString runs = QStringLiteral("select Fin from Taches where Id=%1").arg(taken);
+        ASSERT_TRUE(waitFor([&] {
+            SQLite::CmyDataBase db;
+            db.OpenReadOnly(path);
+            SQLite::MyTablePtr t = db.Query(runs);
+            return t.hasRows() && t->GetCell(0, 0) == QStringLiteral("0");
+        })) << "not run again: " << entries().toStdString();
+        // Cleared once the entry runs again: a record is used once.
+        EXPECT_TRUE(waitFor([] { return recordedTask() == -1; })) << "the record is kept";
+        if (!meeting.isEmpty()) {
+            EXPECT_TRUE(entries().contains(meeting)) << "the meeting as it was: " << entries().toStdString();
+        }
+    }
 }
 
 // The session's end kills the tray at some moment after it was told. Cut

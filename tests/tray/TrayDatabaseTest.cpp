@@ -62,9 +62,9 @@ TEST_F(TrayDatabaseTest, AFileThatCannotBeUsedIsNeitherMadeNorWritten)
         EXPECT_FALSE(db.IsOpen());
         EXPECT_FALSE(db.CanWrite());
         EXPECT_EQ(db.UpdateDb().outcome, CBdD::tUpgradeResult::Outcome::NotOpen);
-        tTacheFull last = task(5);
-        EXPECT_FALSE(db.GetLastTask(last));
-        EXPECT_EQ(last.Id, -1) << "reset";
+        TaskInHand hand = TaskInHand::Decide({task(5)}, now);
+        EXPECT_FALSE(db.GetTaskInHand(hand, now));
+        EXPECT_FALSE(hand.IsKnown()) << "emptied";
         EXPECT_FALSE(db.StartTask(task(now), -1));
         EXPECT_FALSE(db.StopTask(101, now));
         EXPECT_FALSE(db.ReopenTask(101, now));
@@ -100,8 +100,8 @@ TEST_F(TrayDatabaseTest, AClickIsOneCommitAndOpeningWritesNothing)
         CTrayDatabase db(path);
         ASSERT_TRUE(db.CanWrite());
         EXPECT_EQ(commits.Take(), 0) << "written on opening";
-        tTacheFull last;
-        ASSERT_TRUE(db.GetLastTask(last));
+        TaskInHand hand;
+        ASSERT_TRUE(db.GetTaskInHand(hand, now));
         std::vector<tTacheFull> day;
         bool running = false;
         ASSERT_TRUE(db.LoadDayTasks(day, Today, running));
@@ -118,7 +118,8 @@ TEST_F(TrayDatabaseTest, AClickIsOneCommitAndOpeningWritesNothing)
         favourite.Debut = now;
         ASSERT_TRUE(db.StartTask(favourite, 2));
         EXPECT_EQ(commits.Take(), 1) << "start from a favourite";
-        ASSERT_TRUE(db.GetLastTask(last));
+        ASSERT_TRUE(db.GetTaskInHand(hand, now));
+        const tTacheFull last = hand.Entry();
         EXPECT_EQ(last.Title, QStringLiteral("Réunion"));
         ++now;
         ASSERT_TRUE(db.StopTask(last.Id, now));
@@ -273,20 +274,29 @@ TEST_F(TrayDatabaseTest, StopsAndReopensTouchOnlyTheEntryAsItWasLeft)
     }
 }
 
-// The newest entry is the one that started last, running or not.
-TEST_F(TrayDatabaseTest, TheLastTaskIsTheNewestByStart)
+// The task in hand is the live running entry, else the live entry that
+// ended last at or before now: neither the one that started last nor a
+// meeting planned for later.
+TEST_F(TrayDatabaseTest, TheTaskInHandIsTheRunningEntryOrTheOneLastWorked)
 {
+    now = at(18, 0);
     CTrayDatabase db(path);
-    tTacheFull last = task(5);
-    ASSERT_TRUE(db.GetLastTask(last)) << "no entry is no failure";
-    EXPECT_EQ(last, tTacheFull()) << "the reset record";
+    TaskInHand hand;
+    ASSERT_TRUE(db.GetTaskInHand(hand, now)) << "no entry is no failure";
+    EXPECT_EQ(hand.Entry(), tTacheFull()) << "the reset record";
     put(101, at(8, 0), at(17, 0), QStringLiteral("long"));
-    put(104, at(9, 0), at(10, 0), QStringLiteral("newest"));
+    put(104, at(9, 0), at(10, 0), QStringLiteral("started last"));
     put(107, at(11, 0), 0, QStringLiteral("deleted"), 1);
-    ASSERT_TRUE(db.GetLastTask(last));
-    EXPECT_EQ(last.Id, 104);
-    EXPECT_EQ(last.Title, QStringLiteral("newest"));
-    EXPECT_EQ(last.Fin, at(10, 0));
+    put(110, at(19, 0), at(20, 0), QStringLiteral("planned"));
+    ASSERT_TRUE(db.GetTaskInHand(hand, now));
+    EXPECT_FALSE(hand.IsRunning());
+    EXPECT_EQ(hand.Entry().Id, 101);
+    EXPECT_EQ(hand.Entry().Title, QStringLiteral("long"));
+    EXPECT_EQ(hand.Entry().Fin, at(17, 0));
+    put(113, at(17, 30), 0, QStringLiteral("running"));
+    ASSERT_TRUE(db.GetTaskInHand(hand, now));
+    ASSERT_TRUE(hand.IsRunning());
+    EXPECT_EQ(hand.Entry().Id, 113);
 }
 
 // Today's list holds every live entry that reaches into the day; a running

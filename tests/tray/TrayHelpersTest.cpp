@@ -217,10 +217,10 @@ TEST_F(TrayUserChoiceTest, ANameThatCannotBeAFolderGivesNoDatabase)
 
 namespace {
 
-tTacheFull entry(qint64 start, qint64 end)
+tTacheFull entry(int id, qint64 start, qint64 end)
 {
     tTacheFull t;
-    t.Id = 5;
+    t.Id = id;
     t.Debut = start;
     t.Fin = end;
     return t;
@@ -228,31 +228,42 @@ tTacheFull entry(qint64 start, qint64 end)
 
 } // namespace
 
-TEST(TrayMenuModelTest, ItemsFollowTheNewestEntryTheLeftClickAndWhatShows)
+// The menu follows the task in hand: "Pause" while an entry runs, whatever
+// is planned later; "Reprendre" for the entry last worked; the quick starts
+// refused only while the task in hand itself lies after now.
+TEST(TrayMenuModelTest, ItemsFollowTheTaskInHandTheLeftClickAndWhatShows)
 {
     const qint64 now = 100000;
     struct Case
     {
         const char *what;
-        tTacheFull last;
+        std::vector<tTacheFull> rows;
         int leftClick;
         bool shown;
         int pauseOrResume;
         bool canStart;
+        bool resumeEnabled;
         int defaultCommand;
     };
+    const tTacheFull planned = entry(9, now + 3600, now + 7200);
     const Case cases[] = {
-        {"none known", tTacheFull(), 0, false, Pause, true, ShowWindow},
-        {"running", entry(now - 60, 0), 1, true, Pause, true, StartZarvo},
-        {"ended", entry(now - 60, now - 10), 2, false, Resume, true, NewTask},
-        {"ends now", entry(now - 60, now), 3, false, Resume, true, ShowInfos},
-        {"starts in the future", entry(now + 1, 0), 9, false, Pause, false, ShowWindow},
-        {"ended in the future", entry(now - 60, now + 60), -1, false, Resume, false, ShowWindow},
+        {"none known", {}, 0, false, Resume, true, false, ShowWindow},
+        {"running", {entry(5, now - 60, 0)}, 1, true, Pause, true, true, StartZarvo},
+        {"running, a meeting later", {entry(5, now - 60, 0), planned}, 1, true, Pause, true, true, StartZarvo},
+        {"running, a meeting it ran through", {entry(5, now - 600, 0), entry(9, now - 300, now - 200)}, 0, false,
+         Pause, true, true, ShowWindow},
+        {"ended", {entry(5, now - 60, now - 10)}, 2, false, Resume, true, true, NewTask},
+        {"ended, a meeting later", {entry(5, now - 60, now - 10), planned}, 2, false, Resume, true, true, NewTask},
+        {"ends now", {entry(5, now - 60, now)}, 3, false, Resume, true, true, ShowInfos},
+        {"only a meeting later", {planned}, 0, false, Resume, true, false, ShowWindow},
+        {"only a meeting in progress", {entry(9, now - 60, now + 60)}, -1, false, Resume, true, false, ShowWindow},
+        {"running from later (clock set back)", {entry(5, now + 1, 0)}, 9, false, Pause, false, false, ShowWindow},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(TrayMenuModel::CanStart(c.last, now), c.canStart);
-        const auto items = TrayMenuModel::Build(c.last, now, c.leftClick, c.shown, c.shown);
+        const TaskInHand hand = TaskInHand::Decide(c.rows, now);
+        EXPECT_EQ(TrayMenuModel::CanStart(hand, now), c.canStart);
+        const auto items = TrayMenuModel::Build(hand, now, c.leftClick, c.shown, c.shown);
         ASSERT_EQ(items.size(), 13u);
         const int commands[] = {StartZarvo, ShowWindow, ShowInfos, 0, NewTask, c.pauseOrResume, FavouritesPopup,
                                 HistoryPopup, 0, Options, Help, 0, Quit};
@@ -260,7 +271,7 @@ TEST(TrayMenuModelTest, ItemsFollowTheNewestEntryTheLeftClickAndWhatShows)
         for (size_t i = 0; i < items.size(); ++i) {
             EXPECT_EQ(items[i].command, commands[i]) << i;
             const bool startItem = i >= 4 && i <= 7;
-            EXPECT_EQ(items[i].enabled, !startItem || c.canStart) << i;
+            EXPECT_EQ(items[i].enabled, i == 5 ? c.resumeEnabled : !startItem || c.canStart) << i;
             if (items[i].isDefault) {
                 ++defaults;
                 EXPECT_EQ(items[i].command, c.defaultCommand);

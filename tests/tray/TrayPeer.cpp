@@ -7,7 +7,7 @@
 //   start FAV T TITLE...  a new running entry from T (FAV -1: none) -> 1 or 0
 //   stop ID T             ends entry ID at T                       -> 1 or 0
 //   reopen ID T           runs again entry ID that a stop ended at T -> 1 or 0
-//   last                  the newest entry: "ID START END"
+//   last                  the task in hand: "ID START END"
 //   modif                 Infos 'Modif', "<failed>" when unread
 //   post NAME             posts the registered message NAME        -> ok
 //   quit                  ends
@@ -61,8 +61,9 @@ int main(int argc, char **argv)
             answer = ok ? QStringLiteral("1") : QStringLiteral("0");
         } else if (command == u"last") {
             CTrayDatabase db(path);
-            tTacheFull last;
-            db.GetLastTask(last);
+            TaskInHand hand;
+            db.GetTaskInHand(hand, Platform::Clock::now());
+            const tTacheFull &last = hand.Entry();
             answer = QStringLiteral("%1 %2 %3").arg(last.Id).arg(last.Debut).arg(last.Fin);
         } else if (command == u"modif") {
             CTrayDatabase db(path);

@@ -399,26 +399,34 @@ TEST_F(TrayWindowTest, AnEntryInTheFutureOrAFavouriteGoneStopsTheStartWithAMessa
     EXPECT_TRUE(app->Favourites().empty()) << "the lists were read again";
 }
 
-TEST_F(TrayWindowTest, AnEntryEndingInTheFutureStopsEveryStartWithTheMessage)
+// A meeting in progress (begun an hour ago, ending in an hour) is not the
+// task in hand and blocks nothing: a favourite starts, Pause stops it, the
+// task dialog opens; the meeting stays as it was.
+TEST_F(TrayWindowTest, AnEntryEndingInTheFutureStopsNoStart)
 {
-    // Begun an hour ago, ending in an hour.
     put(101, at(17, 0), at(19, 0));
     start();
     int newTasks = 0;
-    CZarvoTrayDlg::Dialogs().newTask = [&](QWidget *) { return ++newTasks, true; };
+    CZarvoTrayDlg::Dialogs().newTask = [&](QWidget *) { return ++newTasks, false; };
     MessageBoxAnswers answers;
-    for (int i = 0; i < 4; ++i)
-        answers.Push(1);
-    const QByteArray bytes = TestFolders::readFile(path);
+    answers.AnswerNotices();
     window->StartFrom(2, true, false); // a favourite
-    window->StartFrom(0, false, false); // the newest history line
-    window->NewTask();
+    EXPECT_EQ(cell(QStringLiteral("select Debut||'/'||Title from Taches where Fin=0")),
+              QStringLiteral("%1/Réunion").arg(at(18, 0)));
+    now = at(18, 5);
     window->PauseOrResume();
-    EXPECT_EQ(newTasks, 0);
-    ASSERT_EQ(answers.AskedBoxes().size(), 4u);
-    for (const auto &box : answers.AskedBoxes())
-        EXPECT_EQ(box.text, app->Text(120));
-    EXPECT_EQ(TestFolders::readFile(path), bytes);
+    EXPECT_EQ(cell(QStringLiteral("select count(*) from Taches where Fin=0")), QStringLiteral("0"));
+    window->NewTask();
+    EXPECT_EQ(newTasks, 1);
+    EXPECT_TRUE(answers.AskedBoxes().empty());
+    EXPECT_EQ(cell(QStringLiteral("select group_concat(Id||':'||Debut||'-'||Fin, ' ') from (select * from Taches "
+                                  "order by Debut)")),
+              QStringLiteral("101:%1-%2 %3:%4-%5")
+                  .arg(at(17, 0))
+                  .arg(at(19, 0))
+                  .arg(cell(QStringLiteral("select Id from Taches where Id<>101")))
+                  .arg(at(18, 0))
+                  .arg(at(18, 5)));
 }
 
 TEST_F(TrayWindowTest, TheSummaryPausesAndResumesAndKeepsItsButtonsEvenWhenNarrower)
@@ -950,7 +958,7 @@ TEST_F(TrayWindowTest, TheTaskButtonAndTheDayStripNameDeletedRecords)
     start(true, {QStringLiteral("ZarvoTray"), QStringLiteral("-v")});
     CViewTask *task = window->TaskButton();
     CDayCtrl *day = window->DayStrip();
-    ASSERT_EQ(app->LastTask().Id, 100);
+    ASSERT_EQ(app->InHand().Entry().Id, 100);
     task->grab();
     ASSERT_EQ(task->PaintedLines().size(), 4u);
     EXPECT_EQ(task->PaintedLines()[0].value, QStringLiteral("Chantier (projet supprimé)"));
@@ -984,12 +992,150 @@ TEST_F(TrayWindowTest, TheShowCommandsTipsSayHideWhileTheirWindowShows)
     EXPECT_EQ(tip->Content().description, QStringLiteral("Masque la fenêtre de lancement rapide."));
 }
 
-TEST_F(TrayWindowTest, ASleepEndsTheNewestRunningEntryAndAShortOneTakesItUpAgain)
+// The task in hand decides every command of the tray: with a task R
+// running since 09:05 (and W worked before it), a meeting P planned later
+// today, tomorrow, already over (R ran through it) or in progress, nothing
+// running with P ahead, and a clock set back under R. For each: what the
+// panel and the task button show, what the menu offers, what Pause or
+// Reprendre writes, what a standby writes and records, and what a wake
+// four minutes later takes up.
+TEST_F(TrayWindowTest, TheTaskInHandDecidesThePanelTheMenuPauseResumeAndTheStandby)
+{
+    const QDate tomorrow = Today.addDays(1);
+    // The live entries in start order, "hh:mm-hh:mm title" (a running one
+    // ends in "..."; tomorrow's times carry "+1").
+    const auto rows = [this, tomorrow] {
+        SQLite::CmyDataBase db;
+        db.OpenReadOnly(path);
+        SQLite::MyTablePtr t = db.Query(u"select Debut, Fin, Title, IdProjet from Taches where Deleted=0 order by Debut, Id");
+        const auto time = [tomorrow](qint64 t) {
+            const QDateTime d = QDateTime::fromSecsSinceEpoch(t);
+            return d.toString(QStringLiteral("hh:mm")) + (d.date() == tomorrow ? QStringLiteral("+1") : QString());
+        };
+        QStringList out;
+        for (int r = 0; t && r < t->rowCount(); ++r) {
+            const qint64 fin = t->GetInt64At(r, 1);
+            out << time(t->GetInt64At(r, 0)) + u'-' + (fin == 0 ? QStringLiteral("...") : time(fin)) + u' '
+                    + t->GetCell(r, 2);
+        }
+        return out.join(QStringLiteral(", "));
+    };
+    const auto titled = [this](int id, qint64 start, qint64 end, const char *title) {
+        put(id, start, end);
+        SQLite::CmyDataBase db;
+        ASSERT_EQ(db.Open(path), 0);
+        ASSERT_EQ(db.Execute(QStringLiteral("update Taches set Title='%1' where Id=%2").arg(QLatin1String(title)).arg(id)), 0);
+    };
+    struct Case
+    {
+        const char *what;
+        qint64 now;
+        bool running;     // R runs (else W is the task last worked)
+        qint64 rStart;
+        qint64 pStart, pEnd; // 0: no P
+        int shown;        // the entry the panel shows
+        int menuCommand;  // Pause or Resume
+        bool menuEnabled;
+        const char *afterPause; // the rows after the task button's click
+        const char *afterSleep; // the rows after a standby ("" = as before)
+        const char *recorded;   // the start of the entry the record names, "" for no record
+        const char *afterWake;  // the rows after a wake four minutes later
+    };
+    const Case cases[] = {
+        {"P later today", at(10, 0), true, at(9, 5), at(11, 1), at(11, 59), 102, Pause, true,
+         "08:00-09:00 W, 09:05-10:00 R, 11:01-11:59 P", "08:00-09:00 W, 09:05-10:00 R, 11:01-11:59 P", "09:05",
+         "08:00-09:00 W, 09:05-... R, 11:01-11:59 P"},
+        {"P tomorrow", at(10, 0), true, at(9, 5), at(10, 0, Today.addDays(1)), at(10, 59, Today.addDays(1)), 102,
+         Pause, true, "08:00-09:00 W, 09:05-10:00 R, 10:00+1-10:59+1 P",
+         "08:00-09:00 W, 09:05-10:00 R, 10:00+1-10:59+1 P", "09:05", "08:00-09:00 W, 09:05-... R, 10:00+1-10:59+1 P"},
+        {"P already over: R ran through it", at(12, 30), true, at(9, 5), at(11, 1), at(11, 59), 102, Pause, true,
+         "08:00-09:00 W, 09:05-11:01 R, 11:01-11:59 P, 11:59-12:30 R",
+         "08:00-09:00 W, 09:05-11:01 R, 11:01-11:59 P, 11:59-12:30 R", "11:59",
+         "08:00-09:00 W, 09:05-11:01 R, 11:01-11:59 P, 11:59-... R"},
+        {"P in progress", at(11, 30), true, at(9, 5), at(11, 1), at(11, 59), 102, Pause, true,
+         "08:00-09:00 W, 09:05-11:01 R, 11:01-11:59 P", "08:00-09:00 W, 09:05-11:01 R, 11:01-11:59 P", "09:05",
+         "08:00-09:00 W, 09:05-11:01 R, 11:01-11:59 P"},
+        {"nothing running, P ahead", at(10, 0), false, 0, at(11, 1), at(11, 59), 101, Resume, true,
+         "08:00-09:00 W, 10:00-... W, 11:01-11:59 P", "", "", "08:00-09:00 W, 11:01-11:59 P"},
+        {"a clock set back under R", at(9, 30), true, at(10, 0), 0, 0, 102, Pause, false,
+         "08:00-09:00 W, 10:00-... R", "", "", "08:00-09:00 W, 10:00-... R"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *what : {"pause", "sleep"}) {
+            SCOPED_TRACE(what);
+            const bool pause = *what == 'p';
+            now = c.now;
+            {
+                SQLite::CmyDataBase db;
+                ASSERT_EQ(db.Open(path), 0);
+                ASSERT_EQ(db.Execute(u"delete from Taches"), 0);
+            }
+            titled(101, at(8, 0), at(9, 0), "W");
+            if (c.running)
+                titled(102, c.rStart, 0, "R");
+            if (c.pStart != 0)
+                titled(103, c.pStart, c.pEnd, "P");
+            const QString before = rows();
+            start();
+            // The panel, the task button and the menu.
+            EXPECT_EQ(app->InHand().Entry().Id, c.shown);
+            EXPECT_EQ(app->InHand().IsRunning(), c.running);
+            window->TaskButton()->grab();
+            EXPECT_EQ(window->TaskButton()->PaintedPicture(),
+                      c.running ? CViewTask::Picture::Running : CViewTask::Picture::Ended);
+            window->Summary()->Refresh();
+            EXPECT_EQ(window->Summary()->CurrentPicture(),
+                      !c.menuEnabled ? CViewResume::TaskPicture::None
+                                     : (c.running ? CViewResume::TaskPicture::Running : CViewResume::TaskPicture::Ended));
+            EXPECT_EQ(app->LastTaskText() == QStringLiteral("..."), !c.running);
+            window->ShowPopupMenu(QPoint(0, 0));
+            ASSERT_NE(menuItem(c.menuCommand), nullptr);
+            EXPECT_EQ(menuItem(c.menuCommand == Pause ? Resume : Pause), nullptr);
+            EXPECT_EQ(menuItem(c.menuCommand)->isEnabled(), c.menuEnabled);
+            window->PopupMenu()->close();
+
+            MessageBoxAnswers answers;
+            answers.AnswerNotices();
+            if (pause) {
+                window->TaskButton()->click();
+                EXPECT_EQ(rows(), QString::fromUtf8(c.afterPause));
+                EXPECT_EQ(answers.AskedBoxes().size(), c.menuEnabled ? 0u : 1u);
+                if (!c.menuEnabled) {
+                    EXPECT_TRUE(answers.AskedBoxes().front().text.contains(QStringLiteral("futur")));
+                }
+            } else {
+                window->OnSuspend();
+                EXPECT_EQ(rows(), *c.afterSleep ? QString::fromUtf8(c.afterSleep) : before);
+                const int task = settings.getInt(u"Tray", u"StandBy", u"Task", -1);
+                if (*c.recorded) {
+                    EXPECT_EQ(cell(QStringLiteral("select strftime('%H:%M', Debut, 'unixepoch', 'localtime') from "
+                                                  "Taches where Id=%1")
+                                       .arg(task)),
+                              QString::fromUtf8(c.recorded));
+                    EXPECT_EQ(settings.getInt(u"Tray", u"StandBy", u"User", -1), app->User().userId);
+                } else {
+                    EXPECT_EQ(task, -1) << "no record";
+                }
+                now += 240;
+                window->OnResume();
+                EXPECT_EQ(rows(), QString::fromUtf8(c.afterWake));
+                EXPECT_EQ(settings.getInt(u"Tray", u"StandBy", u"Task", -1), -1) << "used once";
+                EXPECT_TRUE(answers.AskedBoxes().empty());
+            }
+            window = nullptr;
+            app.reset();
+            CAppData::Clear();
+        }
+    }
+}
+
+TEST_F(TrayWindowTest, ASleepEndsTheRunningEntryAndAShortOneTakesItUpAgain)
 {
     put(101, at(16, 0), at(17, 0));
     start();
     // Another program started an entry since the last poll: the suspend
-    // reads the newest entry again and ends that one.
+    // reads the task in hand again and ends that one.
     now = at(17, 30);
     put(102, at(17, 10), 0);
     window->OnSuspend();

@@ -75,12 +75,13 @@ protected:
         e.Title = title;
         return e;
     }
+    // The task in hand: the entry the last start or stop wrote.
     static tTacheFull newest()
     {
         CBdD db;
-        tTacheFull e;
-        db.GetNewestTimeEntry(e);
-        return e;
+        TaskInHand hand;
+        db.GetTaskInHand(hand, Platform::Clock::now());
+        return hand.Entry();
     }
 
     CAnnulation history;
@@ -127,8 +128,9 @@ TEST_F(TwoProgramsTray, EachSeesTheOthersStartsAndStops)
         CBdD db;
         ASSERT_TRUE(db.StopTimeEntry(second.Id, t0 + 120));
     }
-    EXPECT_EQ(tray.ask(QStringLiteral("last")), QStringLiteral("%1 %2 %3").arg(second.Id).arg(t0 + 60).arg(t0 + 120));
+    // The task in hand at the tray's own now: the entry just stopped.
     ASSERT_EQ(tray.ask(QStringLiteral("now %1").arg(t0 + 180)), QStringLiteral("ok"));
+    EXPECT_EQ(tray.ask(QStringLiteral("last")), QStringLiteral("%1 %2 %3").arg(second.Id).arg(t0 + 60).arg(t0 + 120));
     EXPECT_EQ(tray.ask(QStringLiteral("stop %1 %2").arg(second.Id).arg(t0 + 180)), QStringLiteral("0"));
     EXPECT_EQ(tray.ask(QStringLiteral("modif")), QString::number(t0 + 120));
     // The tray runs it again after its short standby? Not with another end.

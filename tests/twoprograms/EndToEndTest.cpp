@@ -447,26 +447,30 @@ TEST_F(EndToEnd, AnEntryMovedOrChangedInTheMainProgramShowsInTheTraysButtonAndSt
     EXPECT_EQ(main.Ask(QStringLiteral("boxes")), QString());
 }
 
-// A task started in the tray an hour ago; at noon the user draws a meeting
-// for later today in the week view and fills the entry dialog: it is stored
-// as drawn, without a question, and the task goes on running (no hour of
-// the meeting is booked before it is worked). The tray refuses its stop
-// while an entry lies in the future; the main window's Pause stops it.
-TEST_F(EndToEnd, AMeetingDrawnForLaterTodayLeavesTheRunningTaskToItsPause)
+// A task started in the tray an hour ago, with a meeting planned tomorrow;
+// at noon the user draws a meeting for later today in the week view and
+// fills the entry dialog: it is stored as drawn, without a question, and the
+// task goes on running (no hour of the meeting is booked before it is
+// worked). The meetings planned ahead are never the task in hand: the tray
+// shows and pauses the task, the main window's Reprendre takes it up again
+// with its own fields, and a favourite starts from the tray.
+TEST_F(EndToEnd, MeetingsPlannedAheadLeaveTheTaskInHandToBothPrograms)
 {
     const QDate today = QDateTime::fromSecsSinceEpoch(now).date();
     const auto at = [&today](int h, int m) { return QDateTime(today, QTime(h, m)).toSecsSinceEpoch(); };
     addEntry(97, at(7, 0), at(8, 0)); // makes the project the dialog needs
+    const qint64 tomorrow = QDateTime(today.addDays(1), QTime(10, 0)).toSecsSinceEpoch();
+    addEntry(94, tomorrow, tomorrow + 3540, QStringLiteral("Réunion demain"));
     addFavourite(2, QStringLiteral("Rapport"));
     ASSERT_NO_FATAL_FAILURE(startBoth(QStringLiteral("2")));
     DrivenProgram &main = *mainProgram;
     DrivenProgram &tray = *trayProgram;
     setClocks(main, tray, now - 3600);
     ASSERT_EQ(tray.Ask(QStringLiteral("click-favourite 2")), QStringLiteral("ok"));
-    const QString running = newestInFile();
-    ASSERT_TRUE(running.endsWith(QStringLiteral(" %1 0").arg(now - 3600))) << running.toStdString();
-    const QString id = running.section(u' ', 0, 0);
+    const QString id = cell(QStringLiteral("select Id from Taches where Fin=0 and Deleted=0"));
+    const QString running = QStringLiteral("%1 %2 0").arg(id).arg(now - 3600);
     EXPECT_EQ(main.WaitFor(QStringLiteral("running"), running), QStringLiteral("ok"));
+    EXPECT_EQ(tray.WaitFor(QStringLiteral("last"), running), QStringLiteral("ok")) << "not tomorrow's meeting";
     setClocks(main, tray, now);
 
     ASSERT_EQ(main.Ask(QStringLiteral("hold")), QStringLiteral("ok"));
@@ -476,34 +480,38 @@ TEST_F(EndToEnd, AMeetingDrawnForLaterTodayLeavesTheRunningTaskToItsPause)
     ASSERT_EQ(main.Ask(QStringLiteral("click 1")), QStringLiteral("ok"));
     ASSERT_EQ(main.WaitFor(QStringLiteral("modal"), QStringLiteral("none")), QStringLiteral("ok"))
         << "no question about the running task";
-    EXPECT_EQ(cell(QStringLiteral("select Debut||' '||Fin from Taches where Deleted=0 and Debut > %1").arg(now)),
-              QStringLiteral("%1 %2").arg(at(14, 0)).arg(at(15, 0)));
+    const QString meetings = QStringLiteral("select group_concat(Debut||'-'||Fin, ' ') from (select Debut, Fin from "
+                                            "Taches where Deleted=0 and Debut >= %1 order by Debut)")
+                                 .arg(at(14, 0));
+    const QString planned = QStringLiteral("%1-%2 %3-%4").arg(at(14, 0)).arg(at(15, 0)).arg(tomorrow).arg(tomorrow + 3540);
+    EXPECT_EQ(cell(meetings), planned);
     EXPECT_EQ(cell(QStringLiteral("select Fin from Taches where Id=") + id), QStringLiteral("0"));
-    EXPECT_EQ(cell(QStringLiteral("select count(*) from Taches where Deleted=0")), QStringLiteral("3"));
     EXPECT_EQ(main.WaitFor(QStringLiteral("running"), running), QStringLiteral("ok"));
     EXPECT_EQ(main.Ask(QStringLiteral("boxes")), QString());
 
-    // The tray keeps its rule: nothing is started or stopped from it while
-    // an entry lies in the future.
-    ASSERT_EQ(tray.WaitFor(QStringLiteral("last"), QStringLiteral("%1 %2 %3")
-                                                       .arg(cell(QStringLiteral("select Id from Taches where Debut=%1")
-                                                                     .arg(at(14, 0))))
-                                                       .arg(at(14, 0))
-                                                       .arg(at(15, 0))),
-              QStringLiteral("ok"));
-    ASSERT_EQ(tray.Ask(QStringLiteral("click %1").arg(TrayTaskButton)), QStringLiteral("ok"));
-    EXPECT_TRUE(tray.Ask(QStringLiteral("boxes")).contains(QStringLiteral("futur")));
-    EXPECT_EQ(cell(QStringLiteral("select Fin from Taches where Id=") + id), QStringLiteral("0"));
-
-    // The main window's Pause stops it, now.
+    // The tray shows the task, not a meeting, and its button pauses it.
+    EXPECT_EQ(tray.WaitFor(QStringLiteral("last"), running), QStringLiteral("ok"));
     setClocks(main, tray, now + 60);
-    ASSERT_EQ(main.Ask(QStringLiteral("trigger %1").arg(MainPause)), QStringLiteral("ok"));
-    EXPECT_EQ(main.WaitFor(QStringLiteral("modal"), QStringLiteral("none")), QStringLiteral("ok"));
+    ASSERT_EQ(tray.Ask(QStringLiteral("click %1").arg(TrayTaskButton)), QStringLiteral("ok"));
+    EXPECT_EQ(tray.Ask(QStringLiteral("boxes")), QString()) << "nothing refused";
     EXPECT_EQ(cell(QStringLiteral("select Fin from Taches where Id=") + id), QString::number(now + 60));
     EXPECT_EQ(main.WaitFor(QStringLiteral("running"), QStringLiteral("none")), QStringLiteral("ok"));
-    EXPECT_EQ(cell(QStringLiteral("select Debut||' '||Fin from Taches where Deleted=0 and Debut > %1").arg(now)),
-              QStringLiteral("%1 %2").arg(at(14, 0)).arg(at(15, 0)))
-        << "the meeting as drawn";
+    EXPECT_EQ(cell(meetings), planned) << "the meetings as drawn";
+
+    // Reprendre takes up the task worked, never the meeting that ends last.
+    setClocks(main, tray, now + 120);
+    ASSERT_EQ(main.Ask(QStringLiteral("trigger %1").arg(MainResume)), QStringLiteral("ok"));
+    EXPECT_EQ(main.WaitFor(QStringLiteral("modal"), QStringLiteral("none")), QStringLiteral("ok"));
+    EXPECT_EQ(cell(QStringLiteral("select Title||' '||IdProjet||' '||Debut from Taches where Fin=0 and Deleted=0")),
+              QStringLiteral("Rapport -1 %1").arg(now + 120));
+
+    // A favourite starts from the tray with meetings planned.
+    setClocks(main, tray, now + 180);
+    ASSERT_EQ(tray.Ask(QStringLiteral("click-favourite 2")), QStringLiteral("ok"));
+    EXPECT_EQ(tray.Ask(QStringLiteral("boxes")), QString()) << "nothing refused";
+    EXPECT_EQ(cell(QStringLiteral("select count(*)||' '||max(Debut) from Taches where Fin=0 and Deleted=0")),
+              QStringLiteral("1 %1").arg(now + 180));
+    EXPECT_EQ(cell(meetings), planned);
     EXPECT_EQ(main.Ask(QStringLiteral("boxes")), QString());
 }
 
@@ -595,6 +603,7 @@ TEST_F(EndToEnd, AClickOnAFileHeldByAThirdProgramFailsCleanlyThenLands)
 // file in its place.
 TEST_F(EndToEnd, AUserDatabaseRemovedUnderBothProgramsIsNotMadeAgain)
 {
+    addEntry(97, now - 7200, now - 3600); // a task worked, which Reprendre offers to take up
     ASSERT_NO_FATAL_FAILURE(startBoth());
     DrivenProgram &tray = *trayProgram;
     ASSERT_EQ(tray.WaitFor(QStringLiteral("message"), QStringLiteral("none")), QStringLiteral("ok"));
@@ -703,8 +712,10 @@ TEST_F(EndToEnd, BothProgramsWritingWithAReaderBesideLoseNothing)
     for (int k = 0; k < Rounds; ++k) {
         SCOPED_TRACE(k);
         const qint64 t = now + 600 * k;
-        const auto at = [](DrivenProgram &p, qint64 time, const QString &command) {
-            EXPECT_EQ(p.Ask(QStringLiteral("clock %1").arg(time)), QStringLiteral("ok"));
+        // Both programs read one clock: the main program takes up the entry
+        // the tray stopped only once its own clock has reached that stop.
+        const auto at = [&](DrivenProgram &p, qint64 time, const QString &command) {
+            setClocks(main, tray, time);
             EXPECT_EQ(p.Ask(command), QStringLiteral("ok")) << command.toStdString();
         };
         at(tray, t, QStringLiteral("click-favourite 2"));

@@ -1,5 +1,5 @@
 // What a test reads of, and does in, the running tray program through its
-// driver: the newest entry it shows, its window's title, the message it
+// driver: the task in hand it shows, its window's title, the message it
 // shows in place of its views, its favourites, what its current-task
 // button and day strip draw, a poll, its poll timer stopped, a click on a
 // favourite's row, a command of the icon's menu, how its windows show,
@@ -270,7 +270,7 @@ QString dialogClear()
 }
 
 //   ready              -> 1 once its window is made
-//   last               -> "ID START END" of the newest entry it read
+//   last               -> "ID START END" of the task in hand it read
 //   title              -> the window's title
 //   message            -> the message shown in place of the views, or none
 //   favourites         -> the favourites' ids, in the list's order
@@ -353,7 +353,7 @@ bool probe(const QStringList &words, QString &answer)
     if (key == u"ready") {
         answer = app->Window() ? QStringLiteral("1") : QStringLiteral("0");
     } else if (key == u"last") {
-        const tTacheFull &e = app->LastTask();
+        const tTacheFull &e = app->InHand().Entry();
         answer = QStringLiteral("%1 %2 %3").arg(e.Id).arg(e.Debut).arg(e.Fin);
     } else if (key == u"title") {
         answer = app->Title();

@@ -1,6 +1,7 @@
 #pragma once
 #include "CTreeFiller.h"
 #include "CmyDataBase.h"
+#include "TaskInHand.h"
 #include "tDebutFin.h"
 #include "tFavorite.h"
 #include "tEntryStamp.h"
@@ -318,13 +319,12 @@ public:
     // Entry `id` (deleted or not) with the names of its project, activity
     // and rate, each deleted one marked as deleted (DeletedName).
     bool GetTimeEntryDetails(tTimeEntryDetails &details, int id);
-    // The live entry that ends last.
-    bool GetLastTimeEntry(tTacheFull &entry);
-    // The live entry that started last, running or not. False when there is
-    // none; a read that fails (or no connection) gives false with `failed`
-    // set. Read from the top of the index by start: it does not grow with
-    // the history.
-    bool GetNewestTimeEntry(tTacheFull &entry, bool *failed = nullptr);
+    // The task in hand at `now` (see TaskInHand): the running entries, else
+    // the live entry that ended last at or before now; an entry planned for
+    // later is never it. False when a read failed or there is no
+    // connection (`hand` then empty). Three reads from the top of the
+    // indexes by end: they do not grow with the history.
+    bool GetTaskInHand(TaskInHand &hand, qint64 now);
     // Appends the running entries (Fin 0).
     bool GetRunningEntries(std::vector<tTacheParams> &entries);
     // The number of running entries, their ids appended to `ids`; when none

@@ -375,33 +375,33 @@ bool CBdD::GetTimeEntryDetails(tTimeEntryDetails &details, int id)
     return true;
 }
 
-bool CBdD::GetLastTimeEntry(tTacheFull &entry)
+bool CBdD::GetTaskInHand(TaskInHand &hand, qint64 now)
 {
+    hand = TaskInHand();
     if (!IsOpen())
         return false;
-    SQLite::MyTablePtr t = Query(u"Select * FROM Taches Where Deleted=0 order by Fin desc LIMIT 1");
-    if (!t.hasRows())
+    SQLite::MyTablePtr running = ReadRows(QStringLiteral("Select * FROM Taches Where Deleted=0 and Fin=0"));
+    if (!running)
         return false;
-    EntryColumns(*t).Read(*t, 0, entry);
-    return true;
-}
-
-bool CBdD::GetNewestTimeEntry(tTacheFull &entry, bool *failed)
-{
-    SQLite::MyTablePtr t;
-    if (IsOpen()) {
-        // "order by -Debut" walks the index from the newest start; entries
-        // without a start, which "order by Debut desc" would give last, are
-        // only looked for when no other live entry exists.
-        t = ReadRows(u"select Taches.* from Taches where Deleted=0 and -Debut is not null order by -Debut limit 1");
-        if (t && t->rowCount() == 0)
-            t = ReadRows(u"select Taches.* from Taches where Deleted=0 and -Debut is null limit 1");
-    }
-    if (failed)
-        *failed = !t;
-    if (!t.hasRows())
+    // The entries that ended last at or before now: the live entries by end
+    // from now downwards give the latest end at once; every entry ending at
+    // that same second is read, so that the choice among them is the rule's
+    // and not the order SQLite happens to return.
+    SQLite::MyTablePtr ended = ReadRows(Formatter::sprintf(
+        u"Select * FROM Taches Where Deleted=0 and Fin<>0 and Debut <= %I64d and Fin = (select Fin from Taches "
+        u"where Deleted=0 and -Fin is not null and -Fin >= %I64d and Fin<>0 and Debut <= %I64d order by -Fin limit 1)",
+        {now, -now, now}));
+    if (!ended)
         return false;
-    EntryColumns(*t).Read(*t, 0, entry);
+    // The first end after now: until then the clock alone changes nothing.
+    SQLite::MyTablePtr next =
+        ReadRows(Formatter::sprintf(u"select min(Fin) from Taches where Deleted=0 and Fin > %I64d", {now}));
+    if (!next)
+        return false;
+    std::vector<tTacheFull> rows;
+    readAll(*running, rows);
+    readAll(*ended, rows);
+    hand = TaskInHand::Decide(std::move(rows), now, next->rowCount() > 0 ? next->GetInt64At(0, 0) : 0);
     return true;
 }
 

@@ -182,14 +182,21 @@ void CZarvoWinApp::UpdateCommandStates()
     CCommandTable &commands = frame->Commands();
     commands.SetEnabled(32942, m_history->CanUndo());
     commands.SetEnabled(32943, m_history->CanRedo());
-    int running = 0;
+    // Pause while an entry runs, Reprendre while a task was worked and
+    // none runs. A read that failed leaves both offered: the command tells
+    // the failure.
+    // A database gone from under the program keeps Reprendre offered, whose
+    // write then says so.
+    TaskInHand hand;
+    bool readFailed = false;
+    bool open = false;
     {
         CBdD db;
-        running = db.IsOpen() ? db.CountRunningEntries() : 0;
+        open = db.IsOpen();
+        readFailed = open && !db.GetTaskInHand(hand, Platform::Clock::now());
     }
-    // A read that failed leaves both offered: the command tells the failure.
-    commands.SetEnabled(32921, running > 0 || running == CBdD::ReadFailed);
-    commands.SetEnabled(32920, running <= 0);
+    commands.SetEnabled(32921, hand.IsRunning() || readFailed);
+    commands.SetEnabled(32920, (hand.IsKnown() && !hand.IsRunning()) || readFailed || !open);
 
     const bool calendar = frame->CalendarFrame() != nullptr;
     const int viewType = calendar ? frame->Views().CalendarViewType() : 0;
@@ -524,16 +531,19 @@ bool CZarvoWinApp::OnPause()
 
 bool CZarvoWinApp::OnResume()
 {
-    tTacheFull last;
+    // The task in hand: the entry last worked, never a meeting planned for
+    // later (which ends last of all).
+    TaskInHand hand;
     {
         CBdD db;
-        if (!db.IsOpen()) {
+        if (!db.IsOpen() || !db.GetTaskInHand(hand, Platform::Clock::now())) {
             ShowWriteFailure();
             return false;
         }
-        if (!db.GetLastTimeEntry(last))
-            return false;
     }
+    if (!hand.IsKnown())
+        return false;
+    const tTacheFull &last = hand.Entry();
     tTacheFull entry = newEntry(last.IdProjet, last.IdActivite, last.IdTauxHoraire);
     entry.Facture = last.Facture;
     entry.Title = last.Title;
