@@ -1,7 +1,8 @@
 #include "SyncPair.h"
 
+#include "SqliteShell.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -397,16 +398,6 @@ const ModelRow *newest(const PlanRows &plans, int node)
     return best;
 }
 
-int plainIntegrityCheck(const QString &path, QString &answer)
-{
-    QProcess shell;
-    shell.start(QStringLiteral("sqlite3"), {path, QStringLiteral("pragma integrity_check")});
-    if (!shell.waitForFinished(60000))
-        return -1;
-    answer = QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
-    return shell.exitCode();
-}
-
 } // namespace
 
 TEST_F(SyncMergeTest, RandomPairsAgainstAPlainModel)
@@ -556,8 +547,6 @@ TEST_F(SyncMergeTest, RandomPairsAgainstAPlainModel)
             havePlans[plans->GetIntAt(r, 0)] << plans->GetCell(r, 1);
         EXPECT_EQ(havePlans, wantPlans);
 
-        QString answer;
-        EXPECT_EQ(plainIntegrityCheck(device, answer), 0);
-        EXPECT_EQ(answer, "ok");
+        EXPECT_EQ(SqliteShell::Rows(device, QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
     }
 }

@@ -19,6 +19,7 @@
 #include "MessageBoxAnswers.h"
 #include "QStringPrinter.h"
 #include "ReviewedEntry.h"
+#include "SqliteShell.h"
 #include "SyncAnalysis.h"
 #include "SyncOutcomePrinter.h"
 #include "SyncPending.h"
@@ -34,7 +35,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -111,13 +111,8 @@ protected:
         QTest::mouseClick(dialog.Control(CConnexion::SynchroniseButton), Qt::LeftButton);
         ASSERT_TRUE(ended.count() > 0 || ended.wait(30000));
     }
-    static QString json(const QString &path, const QString &sql)
-    {
-        QProcess process;
-        process.start(QStringLiteral("sqlite3"), {QStringLiteral("-json"), path, sql});
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
+    // Rows read by the sqlite3 program, an independent reader, as JSON.
+    static QString json(const QString &path, const QString &sql) { return SqliteShell::Json(path, sql); }
     static bool shown(CConnexion &dialog, int id) { return !dialog.Control(id)->isHidden(); }
 
     CConfiguration config;

@@ -9,12 +9,12 @@
 #include "CmyDataBase.h"
 #include "QStringPrinter.h"
 #include "Settings.h"
+#include "SqliteShell.h"
 #include "TestFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -74,11 +74,7 @@ protected:
     // independent reader of the file.
     static QStringList shell(const QString &path, const QString &sql)
     {
-        QProcess process;
-        process.start(QStringLiteral("sqlite3"), {path, sql});
-        EXPECT_TRUE(process.waitForFinished(60000));
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        return SqliteShell::Rows(path, sql).split(u'\n', Qt::SkipEmptyParts);
     }
 
     // An exchange connected to the device folder, its database located.

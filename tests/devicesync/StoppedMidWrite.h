@@ -4,6 +4,8 @@
 // cache, so that pages reach the file before the commit, and is killed
 // there. Its journal stays beside the database (a journal SQLite rolls back
 // at the next access that may write), and the file holds part of the write.
+#include "SqliteShell.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +22,7 @@ inline void StopMidWrite(const QString &database)
     };
     const QByteArray before = bytes();
     QProcess program;
-    program.start(QStringLiteral("sqlite3"), {database});
+    program.start(QStringLiteral("sqlite3"), SqliteShell::Arguments(database));
     program.write("PRAGMA cache_size=2;\nBEGIN;\n"
                   "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
                   "insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Deleted,Date_Modif,"

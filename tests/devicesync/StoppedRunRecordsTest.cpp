@@ -19,13 +19,13 @@
 #include "Formatter.h"
 #include "QStringPrinter.h"
 #include "ShortBusyWait.h"
+#include "SqliteShell.h"
 #include "TestFolders.h"
 #include "Texts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -93,13 +93,7 @@ protected:
         ASSERT_EQ(db.Execute(sql), 0) << sql.toStdString();
     }
     // Rows read by the sqlite3 program, an independent reader, as JSON.
-    static QString json(const QString &path, const QString &sql)
-    {
-        QProcess process;
-        process.start(QStringLiteral("sqlite3"), {QStringLiteral("-json"), path, sql});
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
+    static QString json(const QString &path, const QString &sql) { return SqliteShell::Json(path, sql); }
     // Everything of a case gone, for the next one.
     void startAgain()
     {

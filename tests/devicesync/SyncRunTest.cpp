@@ -17,6 +17,7 @@
 #include "CmyDataBase.h"
 #include "QStringPrinter.h"
 #include "ShortBusyWait.h"
+#include "SqliteShell.h"
 #include "SyncOutcomePrinter.h"
 #include "TestFolders.h"
 #include "Texts.h"
@@ -26,7 +27,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -258,14 +258,7 @@ protected:
         return QCryptographicHash::hash(TestFolders::readFile(path), QCryptographicHash::Sha256);
     }
     // Rows read by the sqlite3 program, an independent reader, as JSON.
-    static QString json(const QString &path, const QString &sql)
-    {
-        QProcess process;
-        process.start(QStringLiteral("sqlite3"), {QStringLiteral("-json"), path, sql});
-        EXPECT_TRUE(process.waitForFinished(60000));
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
+    static QString json(const QString &path, const QString &sql) { return SqliteShell::Json(path, sql); }
 
     // The device's database copied as the analysis copies it, with its
     // change counter read with the pages.
@@ -1426,7 +1419,7 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
             exec(deviceDb, "PRAGMA journal_mode=WAL");
         }
         if (c.logged && c.keptOpen) {
-            keeper = std::make_unique<ChildProcess>(QStringLiteral("sqlite3"), QStringList{deviceDb});
+            keeper = std::make_unique<ChildProcess>(QStringLiteral("sqlite3"), SqliteShell::Arguments(deviceDb));
             keeper->Process().write("select count(*) from Taches;\n");
             ASSERT_EQ(keeper->Line("the device's program's read"), QStringLiteral("3"));
         }

@@ -15,6 +15,7 @@
 #include "CViewUsers.h"
 #include "DialogAnswers.h"
 #include "ShellWindows.h"
+#include "SqliteShell.h"
 #include "SyncReviewModel.h"
 #include "SyncReviewRules.h"
 #include "SyncRunAnswers.h"
@@ -29,7 +30,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -102,13 +102,8 @@ protected:
             count += qobject_cast<CConnexion *>(widget) != nullptr;
         return count;
     }
-    static QString json(const QString &path, const QString &sql)
-    {
-        QProcess process;
-        process.start(QStringLiteral("sqlite3"), {QStringLiteral("-json"), path, sql});
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
+    // Rows read by the sqlite3 program, an independent reader, as JSON.
+    static QString json(const QString &path, const QString &sql) { return SqliteShell::Json(path, sql); }
     QAction *command(int id) const { return frame->Commands().Action(id); }
 
     CLanguageSelector languages;

@@ -35,6 +35,7 @@
 #include "RefusedUserNames.h"
 #include "ReviewedEntry.h"
 #include "ShellWindows.h"
+#include "SqliteShell.h"
 #include "SyncAnalysis.h"
 #include "SyncPending.h"
 #include "SyncRunAnswers.h"
@@ -48,7 +49,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -207,13 +207,8 @@ protected:
         for (const QString &statement : sql.split(u';', Qt::SkipEmptyParts))
             ASSERT_EQ(db.Execute(statement.trimmed()), 0) << statement.toStdString();
     }
-    static QString json(const QString &path, const QString &sql)
-    {
-        QProcess process;
-        process.start(QStringLiteral("sqlite3"), {QStringLiteral("-json"), path, sql});
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
+    // Rows read by the sqlite3 program, an independent reader, as JSON.
+    static QString json(const QString &path, const QString &sql) { return SqliteShell::Json(path, sql); }
 
     // Entry 201, which both sides held at their last synchronisation and
     // the device has deleted since; a run of the user `name` (`id`) killed

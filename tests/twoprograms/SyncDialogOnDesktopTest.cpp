@@ -9,6 +9,7 @@
 #include "MissingForOpenbox.h"
 #include "QStringPrinter.h"
 #include "Settings.h"
+#include "SqliteShell.h"
 #include "TestEnvironment.h"
 #include "Texts.h"
 #include "tUsers.h"
@@ -17,7 +18,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -86,13 +86,7 @@ protected:
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
     // Rows read by the sqlite3 program, an independent reader, one a line.
-    static QString rows(const QString &path, const QString &sql)
-    {
-        QProcess reader;
-        reader.start(QStringLiteral("sqlite3"), {path, sql});
-        EXPECT_TRUE(reader.waitForFinished(60000));
-        return QString::fromUtf8(reader.readAllStandardOutput()).trimmed();
-    }
+    static QString rows(const QString &path, const QString &sql) { return SqliteShell::Rows(path, sql); }
 
     QString local;
     QString deviceDb;
@@ -162,7 +156,7 @@ TEST_F(SyncDialogOnDesktop, ADeviceDatabaseWithAWriteAheadLogIsSynchronisedWhile
                                u"Origine_Modif,Title) values (101,1772409600,1772413200,-1,-1,-1,0,1772413200,1,'ici')"),
                   0);
     }
-    ChildProcess deviceProgram(QStringLiteral("sqlite3"), {deviceDb});
+    ChildProcess deviceProgram(QStringLiteral("sqlite3"), SqliteShell::Arguments(deviceDb));
     const auto ask = [&deviceProgram](const QByteArray &sql) {
         deviceProgram.Process().write(sql + '\n');
         return deviceProgram.Line("the device's program's answer to " + sql.toStdString());
