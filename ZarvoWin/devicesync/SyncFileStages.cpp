@@ -172,6 +172,13 @@ SyncRun::Stages SyncFileStages::Make(Setup setup)
     };
     stages.beginFinalisation = shared->beginFinalisation;
     stages.purge = [shared] {
+        // The deleted records this computer's rows name come along first:
+        // the purge keeps those that stay named, on both sides.
+        {
+            CBdD local(shared->localPath, CBdD::ReadOnly);
+            if (!local.IsOpen() || !local.KeepNamedRecords(shared->copyPath))
+                return false;
+        }
         // Compacted into a new file that then takes the copy's place, rather
         // than in place, which would write every page twice.
         const QString compacted = shared->copyPath + QStringLiteral(".compact");
