@@ -333,11 +333,12 @@ SyncRun::Stages SyncFileStages::Make(Setup setup)
         if (shared->userId >= 0 && *slot >= 0)
             SyncPending::Drop(shared->userId, *slot);
     };
-    stages.afterReplace = [shared] {
-        if (shared->emptyUndo)
-            shared->emptyUndo();
-        DeviceExchange::RemoveSharedCopy(shared->sharedFolder, shared->userName);
-    };
+    // Undoing a write the device holds would delete there what its program
+    // may have built on, or give an id back that names another row there:
+    // the history goes as soon as the device is written, also when the
+    // local database then cannot be replaced.
+    stages.deviceWritten = shared->emptyUndo;
+    stages.afterReplace = [shared] { DeviceExchange::RemoveSharedCopy(shared->sharedFolder, shared->userName); };
     stages.cleanUp = [shared, deviceLock] {
         deviceLock->Release();
         DeviceExchange::RemoveWorkingCopy(shared->copyPath);
