@@ -508,8 +508,8 @@ SyncFileStages::Setup runSetup(const Pair &p = pair())
 }
 
 // The run's parts one after the other: the merge, the overlaps (answered
-// once for all), the favourite order, the purge, the device write and the
-// local replacement.
+// once for all), the favourite order, the deleted records the copy's rows
+// name carried, the purge, the device write and the local replacement.
 bool runParts(const SyncFileStages::Setup &setup)
 {
     Exchange &e = exchange();
@@ -521,6 +521,7 @@ bool runParts(const SyncFileStages::Setup &setup)
         ok = local.ApplySynchronisation(e.copy, *setup.list, steps, touched, false);
         ok = ok && SyncFileStages::ResolveOverlaps(e.copy, *setup.list, steps, setup.askOverlap);
         ok = ok && local.MergeFavoriteOrder(e.copy, steps) == CBdD::MergeOutcome::Done;
+        ok = ok && local.KeepNamedRecords(e.copy);
     }
     {
         CBdD copy(e.copy, CBdD::OtherFile);

@@ -408,7 +408,7 @@ DeviceExchange::WholeCopyResult DeviceExchange::CopyWholeDatabase(int direction,
                   ? CDatabaseFile::CopyLive(m_userDatabase, copy, CDatabaseFile::Target::Replace)
                   : CopyDatabaseFromDevice(copy);
     if (ok) {
-        // Both sides get the file as a synchronisation leaves it.
+        // The side copied to gets the file as a synchronisation leaves it.
         CBdD db(copy, CBdD::OtherFile);
         const CBdD::tUpgradeResult::Outcome upgrade = db.UpdateDb().outcome;
         ok = db.IsOpen()
@@ -421,9 +421,11 @@ DeviceExchange::WholeCopyResult DeviceExchange::CopyWholeDatabase(int direction,
         const CDatabaseFile::CheckResult check = CDatabaseFile::CheckReplacement(copy);
         ok = check.ok() && check.version == CBdD::CurrentVersion;
     }
-    // The device first: should that fail, the local database is untouched.
-    ok = ok && WriteToDevice(copy, true, nullptr, nullptr) == CDatabaseFile::ReplaceResult::Replaced;
-    if (ok) {
+    // Only the side copied to is written: the source keeps every row it
+    // holds, its deleted records and its marks of what changed included.
+    if (ok && direction == 1) {
+        ok = WriteToDevice(copy, true, nullptr, nullptr) == CDatabaseFile::ReplaceResult::Replaced;
+    } else if (ok) {
         if (QFileInfo(m_userDatabase).isFile())
             ok = CDatabaseFile::ReplaceLive(copy, m_userDatabase);
         else
@@ -433,11 +435,18 @@ DeviceExchange::WholeCopyResult DeviceExchange::CopyWholeDatabase(int direction,
     if (!ok)
         return WholeCopyResult::Failed;
 
+    // Either way the undo history no longer describes what each side holds:
+    // the local database was replaced, or the device holds its rows now,
+    // which an undo must not take back here alone.
     if (options.currentUser) {
         if (CAnnulation *history = CAppData::Annulation())
             history->Reset();
     }
-    RemoveSharedCopy(options.sharedFolder, m_userName);
+    // The network copy is older than the local database just replaced; a
+    // copy to the device leaves the local database, and what may update
+    // it, as they were.
+    if (direction == 0)
+        RemoveSharedCopy(options.sharedFolder, m_userName);
     return WholeCopyResult::Copied;
 }
 

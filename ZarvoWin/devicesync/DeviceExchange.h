@@ -177,12 +177,12 @@ public:
     // 0 the device database over the local one, 1 the local over the
     // device's. A backup of the associated user first when asked; then the
     // source is copied to the working file "DbCopy.sdb", upgraded and
-    // marked synchronised (purged), and written to the device and then over
-    // the local database. Afterwards the undo history is emptied when the
-    // user is the current one, and the user's copy in the network folder is
-    // deleted. "DbCopy.sdb" is removed in every case; a failure before the
-    // device was written leaves both sides as they were, one after it
-    // leaves the local database as it was.
+    // marked synchronised (purged: a deleted record still named stays), and
+    // written over the side copied to alone; the source is left byte for
+    // byte. Afterwards the undo history is emptied when the user is the
+    // current one, and, when the local database was replaced, the user's
+    // copy in the network folder is deleted. "DbCopy.sdb" is removed in
+    // every case; a failure leaves both sides as they were.
     WholeCopyResult CopyWholeDatabase(int direction, const WholeCopyOptions &options) const;
     // Deletes the user's copy in the network folder (empty folder: none),
     // which a synchronisation leaves older than both sides.

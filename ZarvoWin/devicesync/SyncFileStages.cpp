@@ -172,6 +172,13 @@ SyncRun::Stages SyncFileStages::Make(Setup setup)
     };
     stages.beginFinalisation = shared->beginFinalisation;
     stages.purge = [shared] {
+        // The deleted records this computer's rows name come along first:
+        // the purge keeps those that stay named, on both sides.
+        {
+            CBdD local(shared->localPath, CBdD::ReadOnly);
+            if (!local.IsOpen() || !local.KeepNamedRecords(shared->copyPath))
+                return false;
+        }
         // Compacted into a new file that then takes the copy's place, rather
         // than in place, which would write every page twice.
         const QString compacted = shared->copyPath + QStringLiteral(".compact");
@@ -326,11 +333,12 @@ SyncRun::Stages SyncFileStages::Make(Setup setup)
         if (shared->userId >= 0 && *slot >= 0)
             SyncPending::Drop(shared->userId, *slot);
     };
-    stages.afterReplace = [shared] {
-        if (shared->emptyUndo)
-            shared->emptyUndo();
-        DeviceExchange::RemoveSharedCopy(shared->sharedFolder, shared->userName);
-    };
+    // Undoing a write the device holds would delete there what its program
+    // may have built on, or give an id back that names another row there:
+    // the history goes as soon as the device is written, also when the
+    // local database then cannot be replaced.
+    stages.deviceWritten = shared->emptyUndo;
+    stages.afterReplace = [shared] { DeviceExchange::RemoveSharedCopy(shared->sharedFolder, shared->userName); };
     stages.cleanUp = [shared, deviceLock] {
         deviceLock->Release();
         DeviceExchange::RemoveWorkingCopy(shared->copyPath);

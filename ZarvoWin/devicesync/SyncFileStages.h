@@ -53,7 +53,9 @@ public:
         // The network folder (empty: none) and the user's folder name in it.
         QString sharedFolder;
         QString userName;
-        std::function<void()> emptyUndo; // set when the user is the current one
+        // Set when the user is the current one: run as soon as the device
+        // was written.
+        std::function<void()> emptyUndo;
         OverlapQuestion askOverlap;
         std::function<bool()> beginFinalisation;
     };

@@ -118,6 +118,8 @@ SyncRun::Outcome SyncRun::Finalise(SyncSteps &steps)
     case Written::No:
         return Outcome::Failed;
     }
+    if (m_stages.deviceWritten)
+        m_stages.deviceWritten();
     steps.SetLastStepState(SyncSteps::Done);
 
     steps.AppendStep(LocalWriteText, SyncSteps::Running);

@@ -18,10 +18,11 @@
 // analysis: stop before anything is written), the device's database held
 // as the analysis compared it (changed since: stop before anything is
 // written), the merged copy kept with a record of the run, the write to
-// the device and the replacement of the local database, and the steps that
-// follow a replacement (the record dropped, the undo history, the network
-// copy). A run stopped between its
-// two writes leaves the record, from which the next analysis finishes it.
+// the device (the undo history emptied as soon as it is written) and the
+// replacement of the local database, and the steps that follow a
+// replacement (the record dropped, the network copy). A run stopped
+// between its two writes leaves the record, from which the next analysis
+// finishes it.
 // A cancel seen at any point before the finalisation ends the run with
 // nothing written to the device or the local database; once the
 // finalisation started it can no longer be cancelled. Whatever the
@@ -89,6 +90,9 @@ public:
         // The merged copy written to the device; the device's database is
         // no longer held afterwards.
         std::function<Written()> writeDevice;
+        // Once the device holds the merged copy, whatever becomes of the
+        // local write: nothing may undo a write the device holds now.
+        std::function<void()> deviceWritten;
         // The local database replaced (its argument as keepPending's, for
         // a cause more than the closing text tells).
         std::function<CDatabaseFile::ReplaceResult(QString &why)> replaceLocal;

@@ -336,10 +336,12 @@ TEST_F(SyncCompareTest, StampsOfAnyValueFromTheDevice)
     // A stamp beyond the calendar shows no date.
     EXPECT_TRUE(list.At(2).device.modified.isEmpty());
     EXPECT_FALSE(list.At(3).local.modified.isEmpty());
-    // Deleting it deletes that row and no other.
+    // Deleting it marks that row deleted and no other (a project stays,
+    // marked, until the purge finds nothing names it).
     list.Item(1)->action = SyncItem::Delete;
     exec(device, insertRow(CBdD::TableProjets, 0, "zero", 5, false));
     RecordingSteps steps;
     ASSERT_TRUE(merge(list, steps));
-    EXPECT_EQ(cell(device, "select group_concat(Id) from (select Id from Projets order by Id)"), "0,1,2,3,4,5");
+    EXPECT_EQ(cell(device, "select group_concat(Id || ':' || Deleted) from (select * from Projets order by Id)"),
+              "0:0,1:0,2:0,3:0,4:0,5:0,1099511627776:1");
 }

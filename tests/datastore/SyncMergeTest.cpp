@@ -53,6 +53,12 @@ SyncReviewList listOf(std::initializer_list<SyncItem> items)
     return list;
 }
 
+// Projects, activities and rates: what entries and favourites name.
+bool isRecord(int kind)
+{
+    return kind == CBdD::TableProjets || kind == CBdD::TableActivites || kind == CBdD::TableTauxHoraire;
+}
+
 SyncItem decision(int kind, qint64 deviceId, qint64 localId, int action)
 {
     SyncItem item;
@@ -105,7 +111,16 @@ TEST_F(SyncMergeTest, EachAllowedDecisionLeavesTheWinnersRow)
                 const auto action = actions.constFind(QStringLiteral("%1:%2").arg(kind).arg(100 + i));
                 QString expected = deviceRow; // no decision: the copy keeps the device's row
                 if (action != actions.constEnd()) {
-                    if (*action == SyncItem::Delete)
+                    if (*action == SyncItem::Delete && isRecord(kind)) {
+                        // Kept marked deleted: the side's that deleted it,
+                        // else the newer, the device's on a tie.
+                        const bool fromLocal = c.local != Absent
+                                               && (c.device == Absent
+                                                   || ((c.local == Deleted) != (c.device == Deleted)
+                                                           ? c.local == Deleted
+                                                           : c.age == Newer));
+                        expected = (fromLocal ? QStringLiteral("L%1/0/1") : QStringLiteral("D%1/0/1")).arg(i);
+                    } else if (*action == SyncItem::Delete)
                         expected = QStringLiteral("none");
                     else if (*action == SyncItem::KeepLocal)
                         expected = QStringLiteral("L%1/0/0").arg(i);
@@ -269,7 +284,10 @@ TEST_F(SyncMergeTest, AFailedRowOrACancelLeavesTheCopyAsItWas)
     ASSERT_TRUE(reader.ApplySynchronisation(device, list, steps, touched));
     EXPECT_FALSE(touched);
     EXPECT_NE(reader.LastCode(), 0);
-    EXPECT_EQ(cell(device, "select group_concat(Id || Nom) from (select * from Projets order by Id)"), "32a,35b,38c");
+    // Project 41 stays marked deleted, for the purge to remove once
+    // nothing names it.
+    EXPECT_EQ(cell(device, "select group_concat(Id || Nom || Deleted) from (select * from Projets order by Id)"),
+              "32a0,35b0,38c0,41y1");
 
     // An empty list: false, and the copy is not even opened.
     const QString missing = TestFolders::file("none/Ppc.sdb");
@@ -342,6 +360,152 @@ TEST_F(SyncMergeTest, PurgeEndsTheSynchronisationInOneTransaction)
         EXPECT_FALSE(db.PurgeTable(6));
     }
     EXPECT_EQ(hash(device), before);
+}
+
+// A deleted project, activity or rate stays, marked deleted, while a row
+// that stays names it; what nothing left names goes. The entries,
+// favourites and plans deleted go first, in the same pass, and keep
+// nothing; a record that goes keeps nothing either. Each row's name says
+// what keeps it or not.
+TEST_F(SyncMergeTest, ThePurgeKeepsTheDeletedRecordsThatRowsStillName)
+{
+    exec(device, QStringLiteral(
+        "begin;"
+        "insert into Projets (Id,Nom,Parent,Activity,IdTauxHoraire,Deleted,Date_Modif,Origine_Modif) values "
+        "(40,'entry',-1,-1,-1,1,10,1), (41,'deleted entry',-1,-1,-1,1,10,1), (42,'favourite',-1,-1,-1,1,10,1),"
+        "(43,'plan',-1,-1,-1,1,10,1), (44,'live child',-1,-1,-1,1,10,1), (45,'child',44,-1,-1,0,10,1),"
+        "(46,'grandparent',-1,-1,-1,1,10,1), (47,'parent',46,-1,-1,1,10,1), (48,'used child',47,-1,-1,1,10,1),"
+        "(49,'unused',-1,-1,-1,1,10,1), (50,'unused child',49,-1,-1,1,10,1),"
+        "(51,'deleted favourite',-1,-1,-1,1,10,1), (52,'deleted plan',-1,-1,-1,1,10,1),"
+        "(53,'kept with its activity and rate',-1,62,72,1,10,1),"
+        "(54,'gone with its activity and rate',-1,63,73,1,10,1);"
+        "insert into Activites (Id,Nom,Parent,IdTauxHoraire,Deleted,Date_Modif,Origine_Modif) values "
+        "(60,'entry',-1,-1,1,10,1), (61,'favourite',-1,-1,1,10,1), (62,'kept project''s',-1,-1,1,10,1),"
+        "(63,'gone project''s',-1,-1,1,10,1), (64,'plan',-1,-1,1,10,1), (65,'unused',-1,77,1,10,1),"
+        "(66,'deleted entry',-1,-1,1,10,1), (68,'live child',-1,-1,1,10,1), (69,'child',68,74,0,10,1);"
+        "insert into TauxHoraire (Id,Nom,Valeur,Deleted,Date_Modif,Origine_Modif) values "
+        "(70,'entry',90.0,1,10,1), (71,'favourite',80.0,1,10,1), (72,'kept project''s',70.0,1,10,1),"
+        "(73,'gone project''s',60.0,1,10,1), (74,'live activity''s',50.0,1,10,1), (75,'unused',40.0,1,10,1),"
+        "(76,'deleted entry',30.0,1,10,1), (77,'gone activity''s',20.0,1,10,1);"
+        "insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Deleted,Date_Modif,Origine_Modif) values "
+        "(1,100,200,40,60,70,0,10,1), (2,200,300,48,-1,-1,0,10,1), (3,300,400,53,-1,-1,0,10,1),"
+        "(4,400,500,NULL,NULL,NULL,0,10,1), (5,500,600,41,66,76,1,10,1);"
+        "insert into Favoris (Id,IdProject,IdActivite,IdTauxHoraire,Ordre,Deleted,Date_Modif,Origine_Modif) values "
+        "(1,42,61,71,0,0,10,1), (2,51,-1,-1,0,1,10,1);"
+        "insert into Forecast (IdProject,IdActivity,Title,Deleted,Date_Modif,Origine_Modif) values "
+        "(43,64,'live',0,10,1), (52,-2,'deleted',1,10,1);"
+        "commit"));
+    {
+        CBdD db(device);
+        ASSERT_TRUE(db.PurgeSyncedChanges());
+    }
+    const auto left = [this](const char *table) {
+        return cell(device, QStringLiteral("select group_concat(Id || ' ' || Nom || ' ' || Deleted, ', ') from "
+                                           "(select * from %1 order by Id)")
+                                .arg(QLatin1String(table)));
+    };
+    EXPECT_EQ(left("Projets"), "40 entry 1, 42 favourite 1, 43 plan 1, 44 live child 1, 45 child 0, "
+                               "46 grandparent 1, 47 parent 1, 48 used child 1, 53 kept with its activity and rate 1");
+    EXPECT_EQ(left("Activites"), "60 entry 1, 61 favourite 1, 62 kept project's 1, 64 plan 1, 68 live child 1, "
+                                 "69 child 0");
+    EXPECT_EQ(left("TauxHoraire"), "70 entry 1, 71 favourite 1, 72 kept project's 1, 74 live activity's 1");
+    EXPECT_EQ(cell(device, "select group_concat(Id) from (select Id from Taches order by Id)"), "1,2,3,4");
+    EXPECT_EQ(cell(device, "select group_concat(Id) from Favoris"), "1");
+    EXPECT_EQ(cell(device, "select group_concat(Title) from Forecast"), "live");
+    for (const char *table : Synchronised)
+        EXPECT_EQ(cell(device, QStringLiteral("select count(*) from %1 where Origine_Modif<>0").arg(table)), "0")
+            << table;
+    // A kept rate keeps its value: the amounts of its entries stay.
+    EXPECT_EQ(cell(device, "select cast(Valeur * 100 as integer) from TauxHoraire where Id=70"), "9000");
+}
+
+// A record deleted in the review stays in the copy marked deleted, from the
+// side that deleted it or else the newer, until the purge finds nothing
+// names it. Deleted by the decision itself, it gets a stamp later than
+// either side's: should only the device be written (a run stopped before
+// the local write), the next comparison still suggests its deletion.
+TEST_F(SyncMergeTest, ARecordDeletedInTheReviewStaysMarkedWhileNamed)
+{
+    Platform::Clock::setFixedNow(1000); // earlier than the rows' stamps
+    exec(local, QStringLiteral(
+        "insert into Projets (Id,Nom,Parent,Deleted,Date_Modif,Origine_Modif) values "
+        "(80,'ici seulement',-1,0,5000,1), (81,'des deux côtés',-1,0,5000,1), (83,'supprimé ici',-1,1,7000,1),"
+        "(84,'inutilisé',-1,0,5000,1);"
+        "insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Deleted,Date_Modif,Origine_Modif) values "
+        "(1,100,200,80,-1,-1,0,5000,1), (4,400,500,83,-1,-1,0,5000,1)"));
+    exec(device, QStringLiteral(
+        "insert into Projets (Id,Nom,Parent,Deleted,Date_Modif,Origine_Modif) values "
+        "(81,'appareil',-1,0,6000,0), (82,'appareil seulement',-1,0,6000,0), (83,'appareil',-1,0,6500,0);"
+        "insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Deleted,Date_Modif,Origine_Modif) values "
+        "(2,200,300,81,-1,-1,0,6000,0), (3,300,400,82,-1,-1,0,6000,0), (4,400,500,83,-1,-1,0,5000,0)"));
+    SyncReviewList list;
+    int count = 0;
+    ASSERT_EQ(compare(list, count), CBdD::CompareOutcome::Compared);
+    for (int r = 0; r < list.Count(); ++r) {
+        if (SyncItem *item = list.Item(r); item && item->kind == CBdD::TableProjets)
+            item->action = SyncItem::Delete;
+    }
+    RecordingSteps steps;
+    ASSERT_TRUE(merge(list, steps));
+    const QString rows = QStringLiteral("select group_concat(Id || ' ' || Nom || ' ' || Deleted || ' ' || Date_Modif, "
+                                        "', ') from (select * from Projets order by Id)");
+    EXPECT_EQ(cell(device, rows), "80 ici seulement 1 5001, 81 appareil 1 6001, 82 appareil seulement 1 6001, "
+                                  "83 supprimé ici 1 7000, 84 inutilisé 1 5001");
+    {
+        CBdD db(device);
+        ASSERT_TRUE(db.PurgeSyncedChanges());
+    }
+    // Entry 1 is merged from here and names project 80; nothing names 84.
+    EXPECT_EQ(cell(device, "select group_concat(Id) from Projets where Deleted=1"), "80,81,82,83");
+
+    // The local database as it was (a run stopped before its local write):
+    // the deletion of each record that stayed is suggested again; the one
+    // the purge removed is the record such a run keeps to tell.
+    SyncReviewList next;
+    count = 0;
+    ASSERT_EQ(compare(next, count), CBdD::CompareOutcome::Compared);
+    QStringList projects;
+    for (const QString &d : decisions(next)) {
+        if (d.startsWith(u"1:"))
+            projects << d;
+    }
+    EXPECT_EQ(projects, (QStringList{"1:80:80:1", "1:81:81:1", "1:-1:84:2"}));
+}
+
+// Records made and deleted here since the last synchronisation never
+// became rows of the review, yet the entries merged from here name them:
+// they come into the copy, marked deleted, with the deleted records they
+// name in turn. A live record is never brought in, nor one the copy has.
+TEST_F(SyncMergeTest, TheDeletedRecordsTheCopysRowsNameComeFromHere)
+{
+    exec(local, QStringLiteral(
+        "insert into Projets (Id,Nom,Parent,Activity,IdTauxHoraire,Deleted,Date_Modif,Origine_Modif) values "
+        "(90,'parent',-1,-1,-1,1,10,1), (91,'child',90,95,97,1,10,1), (92,'live',-1,-1,-1,0,10,1),"
+        "(93,'unnamed',-1,-1,-1,1,10,1), (94,'the copy''s',-1,-1,-1,1,10,1);"
+        "insert into Activites (Id,Nom,IdTauxHoraire,Deleted,Date_Modif,Origine_Modif) values "
+        "(95,'project''s',98,1,10,1), (96,'entry''s',-1,1,10,1);"
+        "insert into TauxHoraire (Id,Nom,Valeur,Deleted,Date_Modif,Origine_Modif) values "
+        "(97,'project''s',60.0,1,10,1), (98,'activity''s',70.0,1,10,1), (99,'unnamed',80.0,1,10,1)"));
+    exec(device, QStringLiteral(
+        "insert into Projets (Id,Nom,Parent,Deleted,Date_Modif,Origine_Modif) values (94,'appareil',-1,0,10,0);"
+        "insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Deleted,Date_Modif,Origine_Modif) values "
+        "(1,100,200,91,96,-1,0,10,0), (2,200,300,92,-1,-1,0,10,0), (3,300,400,94,-1,-1,0,10,0)"));
+    {
+        CBdD db(local, CBdD::ReadOnly);
+        ASSERT_TRUE(db.KeepNamedRecords(device));
+    }
+    const auto left = [this](const char *table) {
+        return cell(device, QStringLiteral("select group_concat(Id || ' ' || Nom || ' ' || Deleted || ' ' || "
+                                           "Origine_Modif, ', ') from (select * from %1 order by Id)")
+                                .arg(QLatin1String(table)));
+    };
+    EXPECT_EQ(left("Projets"), "90 parent 1 0, 91 child 1 0, 94 appareil 0 0");
+    EXPECT_EQ(left("Activites"), "95 project's 1 0, 96 entry's 1 0");
+    EXPECT_EQ(left("TauxHoraire"), "97 project's 1 0, 98 activity's 1 0");
+    // The local database is only read.
+    EXPECT_EQ(cell(local, "select count(*) from Projets where Origine_Modif=1"), "5");
+    CBdD none{QString()};
+    EXPECT_FALSE(none.KeepNamedRecords(device));
 }
 
 TEST_F(SyncMergeTest, ClearTaskOriginsMarksOnlyChangedEntries)
@@ -511,6 +675,14 @@ TEST_F(SyncMergeTest, RandomPairsAgainstAPlainModel)
                 if (c == chosen.end() || c->second == SyncItem::TakeDevice) {
                     if (d != deviceRows[kind].end())
                         want[id] = d->second.name + (d->second.deleted ? "/1" : "/0");
+                } else if (c->second == SyncItem::Delete && isRecord(kind)) {
+                    const auto l = localRows[kind].find(id);
+                    const ModelRow *here = l == localRows[kind].end() ? nullptr : &l->second;
+                    const ModelRow *there = d == deviceRows[kind].end() ? nullptr : &d->second;
+                    const bool fromLocal = here && (!there || (here->deleted != there->deleted
+                                                                   ? here->deleted
+                                                                   : here->stamp > there->stamp));
+                    want[id] = (fromLocal ? here : there)->name + "/1";
                 } else if (c->second == SyncItem::KeepLocal) {
                     want[id] = localRows[kind][id].name + "/0";
                 }

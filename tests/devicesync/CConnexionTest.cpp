@@ -791,9 +791,10 @@ TEST_F(StoppedRunDialogTest, AWholeCopyEitherWayLeavesNoRecordAndNoOldDeletionLi
         StopARun();
         ASSERT_NO_FATAL_FAILURE(CopyWhole(button));
         NothingKept();
-        // The token that named Léa's database for the record went with it:
-        // neither side carries it, whichever was copied over the other.
-        EXPECT_TRUE(SyncPendingDatabase::TokenOf(local).isEmpty());
+        // The token that named Léa's database for the record is in no copy:
+        // the side copied to carries none. A copy to the device leaves this
+        // computer's database as it was, its token naming no record now.
+        EXPECT_EQ(SyncPendingDatabase::TokenOf(local).isEmpty(), button == int(CConnexion::CopyToLocalButton));
         EXPECT_TRUE(SyncPendingDatabase::TokenOf(deviceDb).isEmpty());
 
         // Entry 201 only here again (made anew here, or gone from the

@@ -526,7 +526,7 @@ TEST_F(DeviceExchangeTest, ACopyCutShortLeavesTheDeviceDatabaseAsItWas)
     }
 }
 
-TEST_F(DeviceExchangeTest, WholeCopiesLeaveBothSidesTheSamePurgedFile)
+TEST_F(DeviceExchangeTest, AWholeCopyWritesThePurgedFileOverTheSideCopiedToAlone)
 {
     const QString usersFolder = TestFolders::file(QStringLiteral("users/"));
     const QString shared = TestFolders::file(QStringLiteral("lan"));
@@ -546,6 +546,10 @@ TEST_F(DeviceExchangeTest, WholeCopiesLeaveBothSidesTheSamePurgedFile)
         "select (select count(*) from Projets where Deleted<>0 or Origine_Modif<>0)"
         " + (select count(*) from Taches where Deleted<>0 or Origine_Modif<>0)");
     const QString contents = QStringLiteral("select Id||'|'||Nom from Projets order by Id");
+    const QString everything = QStringLiteral(
+        "select group_concat(r, ';') from (select Id||'|'||Nom||'|'||Deleted||'|'||Origine_Modif r from Projets"
+        " union all select Id||'|'||Title||'|'||Deleted||'|'||Origine_Modif from Taches"
+        " union all select Name||'|'||Value from Infos)");
     // Also a device's database that keeps a write-ahead log: it keeps it,
     // and this computer's takes none up.
     for (const auto &[direction, currentUser, logged] :
@@ -570,6 +574,10 @@ TEST_F(DeviceExchangeTest, WholeCopiesLeaveBothSidesTheSamePurgedFile)
 
             DeviceExchange exchange = connected(QStringLiteral("\\Program Files\\Zarvo\\"));
             exchange.SetAssociatedUser(4, QStringLiteral("Léa"), local);
+            const QString target = direction == 0 ? local : exchange.DeviceDatabaseFile();
+            const QString source = direction == 0 ? exchange.DeviceDatabaseFile() : local;
+            const QByteArray sourceBytes = TestFolders::readFile(source);
+            const QStringList sourceRows = shell(source, everything);
             DeviceExchange::WholeCopyOptions options;
             options.sharedFolder = shared;
             options.currentUser = currentUser;
@@ -577,16 +585,28 @@ TEST_F(DeviceExchangeTest, WholeCopiesLeaveBothSidesTheSamePurgedFile)
             ASSERT_EQ(result, DeviceExchange::WholeCopyResult::Copied);
             EXPECT_EQ(DeviceExchange::TextId(result), 243);
 
+            // The side copied to: the source's rows as a synchronisation
+            // leaves them (the deleted project nothing names is gone).
             const QString winner = direction == 0 ? QStringLiteral("Appareil") : QStringLiteral("Local");
-            for (const QString &side : {exchange.DeviceDatabaseFile(), local}) {
-                EXPECT_EQ(shell(side, contents), QStringList{QStringLiteral("32|") + winner});
-                EXPECT_EQ(shell(side, purgedLeft), QStringList{"0"});
-                EXPECT_EQ(shell(side, QStringLiteral("select Value from Infos where Name='Backup'")),
-                          QStringList{"1700000000"});
+            EXPECT_EQ(shell(target, contents), QStringList{QStringLiteral("32|") + winner});
+            EXPECT_EQ(shell(target, purgedLeft), QStringList{"0"});
+            EXPECT_EQ(shell(target, QStringLiteral("select Value from Infos where Name='Backup'")),
+                      QStringList{"1700000000"});
+            // The source as it was: its deleted project, its marks of what
+            // changed, its stamps; byte for byte where it keeps no log
+            // (whose pages move between the log and the file).
+            EXPECT_EQ(shell(source, everything), sourceRows);
+            EXPECT_EQ(shell(source, contents),
+                      (QStringList{QStringLiteral("32|") + winner, QStringLiteral("35|") + winner + " supprimé"}));
+            if (!logged) {
+                EXPECT_EQ(TestFolders::readFile(source), sourceBytes);
             }
             EXPECT_FALSE(QFileInfo::exists(workingCopy));
-            EXPECT_FALSE(QFileInfo::exists(sharedCopy));
+            // The network copy goes with the local database it would have
+            // updated; a copy to the device leaves both.
+            EXPECT_EQ(QFileInfo::exists(sharedCopy), direction == 1);
             EXPECT_EQ(backups, 1);
+            // Either way the undo history of the user's window goes.
             EXPECT_EQ(history.CanUndo(), !currentUser);
             bool keepsLog = !logged;
             ASSERT_TRUE(CDatabaseFile::ReadKeepsLog(exchange.DeviceDatabaseFile(), keepsLog));

@@ -8,6 +8,7 @@
 #include "SyncRunPeer.h"
 #include "UserSyncSetup.h"
 
+#include "CAnnulation.h"
 #include "CAppData.h"
 #include "CBdD.h"
 #include "CConfiguration.h"
@@ -109,6 +110,7 @@ SyncRun::Stages fakeStages(const Fakes &f, QStringList &calls, Steps &steps)
         return calls << "keep", f.kept;
     };
     s.writeDevice = [&, f] { return calls << "device", f.written; };
+    s.deviceWritten = [&] { calls << "written"; };
     s.replaceLocal = [&, f](QString &why) {
         if (f.replaced == CDatabaseFile::ReplaceResult::InUse)
             why = QStringLiteral("the cause");
@@ -134,15 +136,16 @@ TEST(SyncRunTest, StagesRunInOrderAndStopWhereTheyFail)
     using O = SyncRun::Outcome;
     using R = CDatabaseFile::ReplaceResult;
     // The record of the run is kept before the device is written and
-    // dropped only once the local database was replaced; the working
-    // copies are cleaned up after every run.
+    // dropped only once the local database was replaced; what follows the
+    // device's write comes right after it, whatever the local write comes
+    // to; the working copies are cleaned up after every run.
     const OrderCase cases[] = {
-        {"everything", Fakes(), "merge overlaps order begin purge look hold keep device local drop after clean",
+        {"everything", Fakes(), "merge overlaps order begin purge look hold keep device written local drop after clean",
          O::Succeeded, "392:1 223:1"},
         {"no list", with([](Fakes &f) { f.withList = false; }),
-         "order begin purge look hold keep device local drop after clean", O::Succeeded, "392:1 223:1"},
+         "order begin purge look hold keep device written local drop after clean", O::Succeeded, "392:1 223:1"},
         {"no time entry merged", with([](Fakes &f) { f.touched = false; }),
-         "merge order begin purge look hold keep device local drop after clean", O::Succeeded, "392:1 223:1"},
+         "merge order begin purge look hold keep device written local drop after clean", O::Succeeded, "392:1 223:1"},
         {"merge failed", with([](Fakes &f) { f.mergeOk = false; }), "merge clean", O::Failed, "285:2 380:2"},
         {"merge cancelled", with([](Fakes &f) { f.mergeOk = false, f.cancelInMerge = true; }), "merge clean",
          O::Cancelled, "285:2 372:2"},
@@ -173,11 +176,11 @@ TEST(SyncRunTest, StagesRunInOrderAndStopWhereTheyFail)
         {"device changed between its hold and its write", with([](Fakes &f) { f.written = SyncRun::Written::DeviceChanged; }),
          "merge overlaps order begin purge look hold keep device clean", O::DeviceChanged, "390:2 250:2"},
         {"local changed during the device write", with([](Fakes &f) { f.replaced = R::ChangedMeanwhile; }),
-         "merge overlaps order begin purge look hold keep device local clean", O::LocalChanged, "392:2 251:2"},
+         "merge overlaps order begin purge look hold keep device written local clean", O::LocalChanged, "392:2 251:2"},
         {"local replacement failed", with([](Fakes &f) { f.replaced = R::Failed; }),
-         "merge overlaps order begin purge look hold keep device local clean", O::Failed, "392:2 380:2"},
+         "merge overlaps order begin purge look hold keep device written local clean", O::Failed, "392:2 380:2"},
         {"local in use past every wait as it is replaced", with([](Fakes &f) { f.replaced = R::InUse; }),
-         "merge overlaps order begin purge look hold keep device local clean", O::Failed, "392:2 380:2"},
+         "merge overlaps order begin purge look hold keep device written local clean", O::Failed, "392:2 380:2"},
     };
     for (const OrderCase &c : cases) {
         QStringList calls;
@@ -1699,7 +1702,13 @@ TEST_F(StoppedRunTest, ALocalDatabaseReadPastEveryWaitIsToldInUse)
         } else {
             const SyncAnalysis::Result analysis = analyseForUser();
             ASSERT_EQ(analysis.outcome, SyncAnalysis::Outcome::Differences);
-            SyncRun::Stages stages = SyncFileStages::Make(setupFor(analysis));
+            // The user's latest change, which the main window could undo.
+            CAnnulation history;
+            history.AddStep(QStringLiteral("insert into Taches (Id) values (900)"),
+                            QStringLiteral("delete from Taches where Id=900"));
+            SyncFileStages::Setup runSetup = setupFor(analysis);
+            runSetup.emptyUndo = [&history] { history.Reset(); };
+            SyncRun::Stages stages = SyncFileStages::Make(runSetup);
             if (c.where == Where::MarkedForTheRecord) {
                 read();
             } else {
@@ -1716,6 +1725,9 @@ TEST_F(StoppedRunTest, ALocalDatabaseReadPastEveryWaitIsToldInUse)
             reader.Close();
             const bool marking = c.where == Where::MarkedForTheRecord;
             EXPECT_EQ(steps.list.mid(steps.list.size() - 2).join(u' '), marking ? "391:2 380:2" : "392:2 380:2");
+            // Nothing written: the change can still be undone. The device
+            // written: no undo may take back here what it holds now.
+            EXPECT_EQ(history.CanUndo(), marking);
             EXPECT_EQ(run.Reason(),
                       Platform::Formatter::sprintf(
                           Platform::Texts::get(marking ? SyncFileStages::InUseNothingWrittenText

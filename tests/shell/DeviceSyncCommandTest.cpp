@@ -6,6 +6,7 @@
 #include "CAnnulation.h"
 #include "CCommandTable.h"
 #include "CConnexion.h"
+#include "CDatabaseFile.h"
 #include "CDlgSynchro.h"
 #include "CLanguageSelector.h"
 #include "CMainFrame.h"
@@ -14,10 +15,13 @@
 #include "CViewSynchro.h"
 #include "CViewUsers.h"
 #include "DialogAnswers.h"
+#include "Formatter.h"
 #include "ShellWindows.h"
+#include "ShortBusyWait.h"
 #include "SqliteShell.h"
 #include "SyncReviewModel.h"
 #include "SyncReviewRules.h"
+#include "SyncFileStages.h"
 #include "SyncRunAnswers.h"
 #include "Texts.h"
 #include "tElement.h"
@@ -204,4 +208,72 @@ TEST_F(DeviceSyncCommandTest, FromTheMenuToBothDatabasesAlike)
     ASSERT_NE(frame->UsersPane(), nullptr);
     EXPECT_TRUE(frame->UsersPane()->View()->FirstLineLabel()->text().startsWith(Platform::Texts::get(209)))
         << frame->UsersPane()->View()->FirstLineLabel()->text().toStdString();
+}
+
+// The run writes the device, then finds this computer's database read by
+// another program past every wait, and stops there: the device holds the
+// merge, this computer's database is as it was. Nothing in the main window
+// can be undone any more: an undo would delete here alone, and give back
+// the id of, a project the device holds.
+TEST_F(DeviceSyncCommandTest, ARunThatWroteTheDeviceLeavesNothingToUndoWhateverBecomesOfTheLocalWrite)
+{
+    const QString local = databaseOf(QStringLiteral("Anne"));
+    {
+        CBdD db;
+        tElement living;
+        living.Nom = QStringLiteral("Salon");
+        ASSERT_TRUE(db.SaveProject(&living, nullptr));
+    }
+    ASSERT_TRUE(app->Annulation().CanUndo());
+    ASSERT_TRUE(command(32942)->isEnabled());
+    command(32794)->trigger();
+    QPointer<CConnexion> dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    plug(*dialog);
+    auto *combo = static_cast<QComboBox *>(dialog->Control(CConnexion::UsersCombo));
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Anne")));
+    QTest::mouseClick(dialog->Control(CConnexion::AssociateButton), Qt::LeftButton);
+    QTest::mouseClick(dialog->Control(CConnexion::SynchroniseButton), Qt::LeftButton);
+    ASSERT_TRUE(dialog->ReviewPending());
+    const QString localRows = json(local, "select Id, Nom, Deleted from Projets order by Id");
+
+    // Another program starts reading this computer's database as the
+    // device's new database is complete, and keeps reading.
+    SQLite::CmyDataBase reader;
+    bool reading = false;
+    CDatabaseFile::SetFaultHook([&](CDatabaseFile::Stage stage) {
+        if (stage == CDatabaseFile::Stage::CopyBeforeRename && !reading) {
+            reading = reader.Open(local) == 0 && reader.Execute(u"BEGIN") == 0
+                      && reader.Query(u"select count(*) from Projets").hasRows();
+        }
+        return false;
+    });
+    ShortBusyWait noWait;
+    DialogAnswers<CDlgSynchro> runs;
+    QString reason;
+    SyncRun::Outcome outcome = SyncRun::Outcome::Succeeded;
+    runs.Push([&](CDlgSynchro &run) {
+        run.Start();
+        run.WaitForEnd();
+        outcome = run.Outcome();
+        reason = run.ReasonLine()->text();
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(dialog->Review()->SynchroniseButtonCtrl(), Qt::LeftButton);
+    CDatabaseFile::SetFaultHook({});
+    reader.Close();
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(outcome, SyncRun::Outcome::Failed);
+    EXPECT_EQ(reason, Platform::Formatter::sprintf(Platform::Texts::get(SyncFileStages::InUseDeviceWrittenText),
+                                                   {QDir::toNativeSeparators(local)}));
+    // The device holds "Salon"; this computer's database is as it was.
+    EXPECT_TRUE(json(deviceDb, "select Nom from Projets where Deleted=0").contains("\"Nom\":\"Salon\""));
+    EXPECT_EQ(json(local, "select Id, Nom, Deleted from Projets order by Id"), localRows);
+
+    // Nothing to undo, and "Annuler" says so at once.
+    EXPECT_FALSE(app->Annulation().CanUndo());
+    EXPECT_FALSE(command(32942)->isEnabled());
+    app->OnUndo();
+    EXPECT_EQ(json(local, "select Id, Nom, Deleted from Projets order by Id"), localRows);
+    EXPECT_TRUE(json(local, "select Nom from Projets where Deleted=0").contains("\"Nom\":\"Salon\""));
 }

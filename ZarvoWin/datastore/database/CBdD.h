@@ -649,8 +649,10 @@ public:
     // cancel, then the copy is compacted (unless `compact` is false: a run
     // whose purge compacts the copy anyway). A decision to take the local row
     // writes it over the copy's, marked synchronised (Origine_Modif 0); to
-    // delete removes the copy's row; to take the device's leaves the copy as
-    // it is. A plan is replaced or deleted with every row of its node in the
+    // delete removes the copy's row, but for a project, activity or rate,
+    // which stays marked deleted (the side's that deleted it, else the
+    // newer) for the purge to remove once nothing names it; to take the
+    // device's leaves the copy as it is. A plan is replaced or deleted with every row of its node in the
     // copy, and keeps its row number only where the copy has it free. The
     // local project order replaces the copy's lists of the same projects
     // (a list only the device has stays). Projects whose parent chain no
@@ -669,13 +671,26 @@ public:
     // was last used) when that one is later, in one transaction; a cancel
     // (looked at before each row) or a failure changes nothing.
     MergeOutcome MergeFavoriteOrder(const QString &devicePath, SyncSteps &steps);
+    // Carries into the device copy, in one transaction, the projects,
+    // activities and rates deleted in this object's database that the
+    // copy's rows name and the copy lacks (a record made and deleted here
+    // since the last synchronisation, booked by entries merged from here),
+    // and those their carried rows name in turn (a parent, a project's
+    // activity or rate), marked synchronised: the entries keep their names
+    // and amounts once the copy replaces both sides. Nothing live is
+    // carried. False, with the copy as it was, on a failure.
+    bool KeepNamedRecords(const QString &devicePath);
 
     // Sets Origine_Modif to 0 in every time entry marked 1 (the entries an
     // overlap resolution rewrote in the merged copy). True when it ran.
     bool ClearTaskOrigins();
     // One synchronised table marked as synchronised: its soft-deleted rows
     // removed (not for the project order, which has none) and every
-    // Origine_Modif set to 0. False for another code or on an SQL error.
+    // Origine_Modif set to 0. A deleted project, activity or rate is removed
+    // only when nothing left names it: no live entry, favourite or plan, no
+    // project or activity that stays (a child, or one whose rate or
+    // activity it is); the others stay marked deleted. False for another
+    // code or on an SQL error.
     bool PurgeTable(int tableCode);
     // The Infos value that names a user's database in the record of a
     // synchronisation stopped between its two writes: a random token given
@@ -686,7 +701,8 @@ public:
     // The end of a synchronisation on this object's database (the merged
     // copy): the synchronisation stamp (Infos 'Backup') set to now, the
     // token of a stopped synchronisation's record removed, every
-    // synchronised table purged, in one transaction, then the file
+    // synchronised table purged (the entries, favourites and plans before
+    // the records they name), in one transaction, then the file
     // compacted. False, with nothing changed, when any statement or the
     // COMMIT failed. With `compactedInto`, the compacted file is written
     // there (an empty file, or none) and this one is left as purged, which

@@ -91,10 +91,45 @@ bool CBdD::HasUnsyncedChanges()
 
 namespace {
 
-// The synchronised tables in the order the purge takes them.
-constexpr int PurgedTables[] = {CBdD::TableProjets, CBdD::TableActivites, CBdD::TableTauxHoraire,
-                                CBdD::TableTaches, CBdD::TableFavoris, CBdD::TableForecast,
+// The synchronised tables in the order the purge takes them: the rows that
+// name records (entries, favourites, plans) first, so that a deleted one,
+// which goes in the same pass, keeps no record; then projects before the
+// activities and rates their rows name.
+constexpr int PurgedTables[] = {CBdD::TableTaches, CBdD::TableFavoris, CBdD::TableForecast,
+                                CBdD::TableProjets, CBdD::TableActivites, CBdD::TableTauxHoraire,
                                 CBdD::TableProjectChilds};
+
+// The deleted records that nothing left names, for each table of records.
+// A project is named by a live entry, favourite or plan, by a project below
+// it that stays (live, or deleted and named itself), whatever the depth;
+// an activity by a live entry, favourite or plan, by a project that stays
+// or by an activity below it that stays; a rate by a live entry or
+// favourite, or by a project or an activity that stays. A NULL never names
+// anything, and never keeps "not in" from matching. A row counts as live
+// as the comparison reads its flag.
+const char16_t *const UnnamedProjects =
+    u"with recursive Named(Id) as ("
+    u"select IdProjet from Taches where coalesce(Deleted<>0,0)=0"
+    u" union select IdProject from Favoris where coalesce(Deleted<>0,0)=0"
+    u" union select IdProject from Forecast where coalesce(Deleted<>0,0)=0"
+    u" union select Id from Projets where coalesce(Deleted<>0,0)=0"
+    u" union select Projets.Parent from Projets join Named on Projets.Id=Named.Id) "
+    u"delete from Projets where Deleted<>0 and Id not in (select Id from Named where Id is not null)";
+const char16_t *const UnnamedActivities =
+    u"with recursive Named(Id) as ("
+    u"select IdActivite from Taches where coalesce(Deleted<>0,0)=0"
+    u" union select IdActivite from Favoris where coalesce(Deleted<>0,0)=0"
+    u" union select IdActivity from Forecast where coalesce(Deleted<>0,0)=0"
+    u" union select Activity from Projets"
+    u" union select Id from Activites where coalesce(Deleted<>0,0)=0"
+    u" union select Activites.Parent from Activites join Named on Activites.Id=Named.Id) "
+    u"delete from Activites where Deleted<>0 and Id not in (select Id from Named where Id is not null)";
+const char16_t *const UnnamedRates =
+    u"delete from TauxHoraire where Deleted<>0 and Id not in ("
+    u"select IdTauxHoraire from Taches where coalesce(Deleted<>0,0)=0 and IdTauxHoraire is not null"
+    u" union select IdTauxHoraire from Favoris where coalesce(Deleted<>0,0)=0 and IdTauxHoraire is not null"
+    u" union select IdTauxHoraire from Projets where IdTauxHoraire is not null"
+    u" union select IdTauxHoraire from Activites where IdTauxHoraire is not null)";
 
 } // namespace
 
@@ -146,8 +181,25 @@ bool CBdD::PurgeTable(int tableCode)
     if (table.isEmpty() || !IsOpen())
         return false;
     bool ok = true;
-    if (tableCode != TableProjectChilds)
+    switch (tableCode) {
+    case TableProjectChilds:
+        break; // no row of its own is ever deleted
+    // A record stays, marked deleted, as long as a row names it: its
+    // entries keep their name and amount, on both sides, after every
+    // synchronisation as before it.
+    case TableProjets:
+        ok = Execute(UnnamedProjects) == 0;
+        break;
+    case TableActivites:
+        ok = Execute(UnnamedActivities) == 0;
+        break;
+    case TableTauxHoraire:
+        ok = Execute(UnnamedRates) == 0;
+        break;
+    default:
         ok = Execute(Platform::Formatter::sprintf(u"delete from %s where Deleted<>0", {table})) == 0;
+        break;
+    }
     return Execute(Platform::Formatter::sprintf(u"update %s set Origine_Modif=0 where Origine_Modif<>0", {table})) == 0
         && ok;
 }

@@ -5,12 +5,14 @@
 #include "SyncReviewList.h"
 #include "SyncSteps.h"
 
+#include "Clock.h"
 #include "Formatter.h"
 #include "IntParse.h"
 
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 using Platform::Formatter;
@@ -97,6 +99,8 @@ private:
             return false;
         const bool takeLocal = item.action == SyncItem::KeepLocal && item.localId != -1;
         if (item.action == SyncItem::Delete || (item.action == SyncItem::KeepLocal && !takeLocal)) {
+            if (IsRecord(item.kind))
+                return DeleteRecord(item, table);
             if (item.deviceId != -1)
                 m_copy.Execute(Formatter::sprintf(u"delete from %s where Id=%I64d", {table, item.deviceId}));
         } else if (takeLocal) {
@@ -113,6 +117,65 @@ private:
                 m_projects.append(item.deviceId);
         } else {
             return false;
+        }
+        return Sound();
+    }
+
+    // Projects, activities and rates: the records entries and favourites
+    // name.
+    static bool IsRecord(int kind)
+    {
+        return kind == CBdD::TableProjets || kind == CBdD::TableActivites || kind == CBdD::TableTauxHoraire;
+    }
+
+    // Whether a row is deleted, and its change stamp; nothing when the side
+    // has no such row.
+    struct RowState
+    {
+        bool deleted = false;
+        qint64 stamp = 0;
+    };
+    std::optional<RowState> StateOf(SQLite::CmyDataBase &db, const QString &table, qint64 id)
+    {
+        if (id == -1)
+            return std::nullopt;
+        SQLite::MyTablePtr t = db.Query(Formatter::sprintf(
+            u"select coalesce(Deleted<>0,0), cast(Date_Modif as integer) from %s where Id=%I64d", {table, id}));
+        if (!t.hasRows())
+            return std::nullopt;
+        return RowState{t->GetInt64At(0, 0) != 0, t->GetInt64At(0, 1)};
+    }
+
+    // A record deleted on both sides stays in the copy marked deleted,
+    // never removed here: the entries, favourites and plans of either side
+    // may still name it, and the purge that ends the run removes it only
+    // once nothing does. The row kept is the side's that deleted it, else
+    // the newer (the device's on a tie); one deleted by this decision gets
+    // a stamp later than either side's, so that the deletion wins the next
+    // comparison wherever only one side was written.
+    bool DeleteRecord(const SyncItem &item, const QString &table)
+    {
+        const std::optional<RowState> device = StateOf(m_copy, table, item.deviceId);
+        const std::optional<RowState> local = StateOf(m_local, table, item.localId);
+        if (!Sound())
+            return false;
+        const bool fromLocal =
+            local && (!device || (local->deleted != device->deleted ? local->deleted : local->stamp > device->stamp));
+        if (!fromLocal && !device)
+            return true; // neither side holds it any more
+        const RowState kept = fromLocal ? *local : *device;
+        const qint64 id = fromLocal ? item.localId : item.deviceId;
+        if (fromLocal) {
+            CBdD::tRowCopy how = Synchronised(table);
+            how.where = Formatter::sprintf(u"Id=%I64d", {id});
+            how.replace = true;
+            CBdD::CopyRows(m_local, m_copy, table, how);
+        }
+        if (!kept.deleted && Sound()) {
+            const qint64 latest = std::max(local ? local->stamp : 0, device ? device->stamp : 0);
+            const qint64 stamp = std::max(Platform::Clock::now(), latest + 1);
+            m_copy.Execute(Formatter::sprintf(u"update %s set Deleted=1, Date_Modif=%I64d where Id=%I64d",
+                                              {table, stamp, id}));
         }
         return Sound();
     }
@@ -373,4 +436,76 @@ CBdD::MergeOutcome CBdD::MergeFavoriteOrder(const QString &devicePath, SyncSteps
     if (!CommitWithRetry(copy))
         return end(MergeOutcome::Failed);
     return end(MergeOutcome::Done);
+}
+
+namespace {
+
+// For each table of records, in the order the records are carried (a
+// project carried may name its parent, and projects name activities and
+// rates): the ids the copy's rows name that the copy has no row for. The
+// same rows name records as those the purge keeps records for; a row the
+// purge removes may bring one more, which the purge then removes too.
+struct NamedRecords
+{
+    const char16_t *table;
+    const char16_t *missing;
+};
+const NamedRecords Named[] = {
+    {u"Projets",
+     u"select distinct Id from (select IdProjet as Id from Taches where coalesce(Deleted<>0,0)=0"
+     u" union select IdProject from Favoris where coalesce(Deleted<>0,0)=0"
+     u" union select IdProject from Forecast where coalesce(Deleted<>0,0)=0"
+     u" union select Parent from Projets)"
+     u" where Id>0 and Id not in (select Id from Projets where Id is not null)"},
+    {u"Activites",
+     u"select distinct Id from (select IdActivite as Id from Taches where coalesce(Deleted<>0,0)=0"
+     u" union select IdActivite from Favoris where coalesce(Deleted<>0,0)=0"
+     u" union select IdActivity from Forecast where coalesce(Deleted<>0,0)=0"
+     u" union select Activity from Projets union select Parent from Activites)"
+     u" where Id>0 and Id not in (select Id from Activites where Id is not null)"},
+    {u"TauxHoraire",
+     u"select distinct Id from (select IdTauxHoraire as Id from Taches where coalesce(Deleted<>0,0)=0"
+     u" union select IdTauxHoraire from Favoris where coalesce(Deleted<>0,0)=0"
+     u" union select IdTauxHoraire from Projets union select IdTauxHoraire from Activites)"
+     u" where Id>0 and Id not in (select Id from TauxHoraire where Id is not null)"},
+};
+
+} // namespace
+
+bool CBdD::KeepNamedRecords(const QString &devicePath)
+{
+    if (!IsOpen())
+        return false;
+    SQLite::CmyDataBase copy;
+    if (!OpenCopyForMerge(copy, devicePath) || !copy.BeginTransaction())
+        return false;
+    const int kept = m_connection->GetLastCode();
+    m_connection->SetLastCode(0);
+    const auto sound = [&] { return m_connection->GetLastCode() == 0 && copy.GetLastCode() == 0; };
+    for (const NamedRecords &named : Named) {
+        const QString table = QString::fromUtf16(named.table);
+        CBdD::tRowCopy how;
+        how.fixedValues.insert(QStringLiteral("Origine_Modif"), QStringLiteral("0"));
+        how.columns = ColumnsOf(copy, table);
+        // Each round carries what the one before named; a round that
+        // carries nothing ends the table.
+        for (int copied = 1; copied > 0 && sound();) {
+            SQLite::MyTablePtr missing = copy.Query(named.missing);
+            if (!missing || !sound() || missing->rowCount() == 0)
+                break;
+            QStringList ids;
+            for (int r = 0; r < missing->rowCount(); ++r)
+                ids << Formatter::sprintf(u"%I64d", {missing->GetInt64At(r, 0)});
+            // Only a record deleted here: one that is live here and not in
+            // the copy was refused in the review.
+            how.where = Formatter::sprintf(u"Deleted<>0 and Id in (%s)", {ids.join(u',')});
+            copied = CopyRows(*m_connection, copy, table, how);
+        }
+    }
+    const bool ok = sound() && CommitWithRetry(copy);
+    if (!ok)
+        copy.RollbackAfterFailure();
+    if (m_connection->GetLastCode() == 0)
+        m_connection->SetLastCode(kept);
+    return ok;
 }

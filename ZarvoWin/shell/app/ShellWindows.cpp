@@ -72,7 +72,12 @@ void RegisterShellWindows(CZarvoWinApp &app, CLanguageSelector &languages)
         hooks.addUser = newUser;
         hooks.chooseUser = [&app](int &userId) { return app.Windows().associateUser && app.Windows().associateUser(userId); };
         hooks.currentUserId = [&app] { return app.Users().GetCurrentId(); };
-        hooks.emptyUndo = [&app] { app.Annulation().Reset(); };
+        // "Annuler" and "Rétablir" follow at once: the run may end without
+        // anything else refreshing them (a local write that could not be made).
+        hooks.emptyUndo = [&app] {
+            app.Annulation().Reset();
+            app.UpdateCommandStates();
+        };
         hooks.sharedFolder = [&app] { return app.Configuration().lanFolder; };
         hooks.backupFirst = [&app] { return app.Configuration().backupSynchro; };
         auto *dialog = new CConnexion(app.Users(), app.MainFrame(), hooks, Platform::DeviceFolder::ConfiguredRoot(),
