@@ -411,11 +411,13 @@ DeviceExchange::WholeCopyResult DeviceExchange::CopyWholeDatabase(int direction,
         // The side copied to gets the file as a synchronisation leaves it.
         CBdD db(copy, CBdD::OtherFile);
         const CBdD::tUpgradeResult::Outcome upgrade = db.UpdateDb().outcome;
+        // The device's file goes over the local one: the rates made here in
+        // place of others go with it.
         ok = db.IsOpen()
              && (upgrade == CBdD::tUpgradeResult::Outcome::Current
                  || upgrade == CBdD::tUpgradeResult::Outcome::Completed
                  || upgrade == CBdD::tUpgradeResult::Outcome::Upgraded)
-             && db.PurgeSyncedChanges();
+             && (direction == 1 || db.CarryRateSuccessionsFrom(m_userDatabase)) && db.PurgeSyncedChanges();
     }
     if (ok) {
         const CDatabaseFile::CheckResult check = CDatabaseFile::CheckReplacement(copy);

@@ -213,3 +213,120 @@ TEST_F(DeletedNamesTest, TheRecentCombinationsNameDeletedRecords)
                                   "(activité supprimée)",
                                   "Client - Conseil"}));
 }
+
+// What a favourite or a recent combination names that is deleted: the
+// store's answer (from memory, for the lists) and the database's (read at a
+// start) agree, a record gone from the file altogether included.
+TEST_F(DeletedNamesTest, WhatACombinationNamesThatIsDeletedIsToldByNameOrAsGone)
+{
+    load();
+    using DeletedName::Kind;
+    const struct
+    {
+        const char *what;
+        int project, activity, rate;
+        std::vector<tDeletedRecord> expected;
+        QString sentences;
+    } cases[] = {
+        {"all live", client, advice, standard, {}, QString()},
+        {"none at all, or NULL", -1, 0, -1, {}, QString()},
+        {"a deleted project", phase, advice, standard, {{Kind::Project, phase, QStringLiteral("Phase 1")}},
+         QStringLiteral("Le projet « Phase 1 » a été supprimé.")},
+        {"each kind deleted",
+         old,
+         travel,
+         expert,
+         {{Kind::Project, old, QStringLiteral("Ancien")},
+          {Kind::Activity, travel, QStringLiteral("Déplacement")},
+          {Kind::Rate, expert, QStringLiteral("Expert")}},
+         QStringLiteral("Le projet « Ancien » a été supprimé.\nL'activité « Déplacement » a été supprimée.\n"
+                        "Le taux horaire « Expert » a été supprimé.")},
+        {"gone from the file",
+         999,
+         998,
+         997,
+         {{Kind::Project, 999, QString()}, {Kind::Activity, 998, QString()}, {Kind::Rate, 997, QString()}},
+         QStringLiteral("Son projet a été supprimé.\nSon activité a été supprimée.\nSon taux horaire a été supprimé.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(store.DeletedRecordsOf(c.project, c.activity, c.rate), c.expected);
+        std::vector<tDeletedRecord> read{{Kind::Rate, 1, QStringLiteral("left over")}};
+        ASSERT_TRUE(CBdD().ReadDeletedRecords(c.project, c.activity, c.rate, read));
+        EXPECT_EQ(read, c.expected);
+        EXPECT_EQ(tDeletedRecord::Sentences(read), c.sentences);
+    }
+    const tDeletedRecord gone{Kind::Activity, 998, QString()};
+    EXPECT_EQ(gone.MarkedName(), QStringLiteral("(activité supprimée)"));
+    // A read that fails is no answer.
+    exec(QStringLiteral("alter table Activites rename to Ailleurs"));
+    std::vector<tDeletedRecord> read{{Kind::Rate, 1, QString()}};
+    EXPECT_FALSE(CBdD().ReadDeletedRecords(client, advice, standard, read));
+    EXPECT_TRUE(read.empty());
+}
+
+// The favourites and the recent combinations name their deleted records,
+// marked, in every order of the task pane, whether the text shows the
+// record (an untitled favourite shows its project and activity) or not (a
+// title, a deleted rate, a project the tree no longer holds).
+TEST_F(DeletedNamesTest, FavouritesAndRecentCombinationsShowTheirDeletedRecordsMarked)
+{
+    load();
+    CBdD db;
+    int id = -1;
+    ASSERT_EQ(db.AddFavorite(-1, old, advice, standard, QString(), &id), CBdD::FavoriteDone);
+    ASSERT_EQ(db.AddFavorite(-1, client, travel, expert, QStringLiteral("Visite"), &id), CBdD::FavoriteDone);
+    ASSERT_EQ(db.AddFavorite(-1, client, 998, standard, QString(), &id), CBdD::FavoriteDone);
+    ASSERT_EQ(db.AddFavorite(-1, client, advice, standard, QStringLiteral("En service"), &id), CBdD::FavoriteDone);
+    const auto texts = [](const RecordedItem &parent) {
+        QStringList out;
+        const std::function<void(const RecordedItem &, int)> walk = [&](const RecordedItem &item, int depth) {
+            for (const auto &child : item.children) {
+                out << QString(depth * 2, u' ') + child->text;
+                walk(*child, depth + 1);
+            }
+        };
+        walk(parent, 0);
+        return out;
+    };
+    // Each order, the last used first where it counts.
+    const struct
+    {
+        int order;
+        QStringList expected;
+    } orders[] = {
+        {CBdD::FavoritesByUse,
+         {"En service", "Client - (activité supprimée)", "Visite - Déplacement (activité supprimée) - Expert (taux supprimé)",
+          "Ancien (projet supprimé) - Conseil"}},
+        {CBdD::FavoritesByActivity,
+         {"<Activité non définie>", "  Client - (activité supprimée)", "Conseil", "  En service",
+          "  Ancien (projet supprimé)", "Déplacement (activité supprimée)", "  Visite - Expert (taux supprimé)"}},
+        {CBdD::FavoritesByProject,
+         {"Conseil - Ancien (projet supprimé)", "Client", "  (activité supprimée)", "  En service",
+          "  Visite - Déplacement (activité supprimée) - Expert (taux supprimé)"}},
+    };
+    for (const auto &o : orders) {
+        SCOPED_TRACE(o.order);
+        RecordingTree tree;
+        qint64 stamp = 0;
+        ASSERT_TRUE(db.LoadFavorites(tree, nullptr, true, o.order, stamp));
+        EXPECT_EQ(texts(tree.top), o.expected);
+    }
+
+    // The recent combinations name a deleted rate, and what is gone.
+    const struct
+    {
+        int project, activity, rate;
+    } entries[] = {{client, advice, expert}, {999, 998, 997}};
+    int entry = 0;
+    for (const auto &e : entries) {
+        ++entry;
+        exec(Formatter::sprintf(u"insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,Facture,IdTauxHoraire,Date_Modif,"
+                                u"Origine_Modif,Deleted,Title,Notes) values (%d,%d,%d,%d,%d,0,%d,1000,1,0,'','')",
+                                {entry, 1000 * entry, 1000 * entry + 600, e.project, e.activity, e.rate}));
+    }
+    RecordingTree history;
+    store.FillHistoryTree(history, nullptr, true);
+    EXPECT_EQ(texts(history.top), (QStringList{"(projet supprimé) - (activité supprimée) - (taux supprimé)",
+                                               "Client - Conseil - Expert (taux supprimé)"}));
+}

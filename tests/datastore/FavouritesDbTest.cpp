@@ -374,13 +374,14 @@ TEST_F(FavouritesDbTest, MostRecentlyUsedOrder)
     const int b = addFavorite(child, activity, -1, QString());
     const int c = addFavorite(888, -1, -1, QString());
     const int d = addFavorite(child, -1, -1, QStringLiteral("Titre"));
-    // Same use time: the larger id first.
+    // Same use time: the larger id first. A project or an activity no row
+    // has any more was deleted (and purged since): it says so.
     exec(QStringLiteral("update Favoris set Ordre=%1 where Id in (%2,%3)").arg(T0).arg(c).arg(d));
     EXPECT_EQ(fill(CBdD::FavoritesByUse),
               QStringLiteral("Client / Site - Conseil [img 20, data %1]\n"
                              "Titre [img 20, data %2]\n"
-                             " - <Activité non définie> [img 20, data %3]\n"
-                             "<Projet non défini> - <Activité non définie> [img 20, data %4]\n")
+                             "(projet supprimé) - <Activité non définie> [img 20, data %3]\n"
+                             "<Projet non défini> - (activité supprimée) [img 20, data %4]\n")
                   .arg(b).arg(d).arg(c).arg(a));
     // Any order other than 1 and 2 is this one.
     EXPECT_EQ(fill(7), fill(CBdD::FavoritesByUse));
@@ -400,7 +401,7 @@ TEST_F(FavouritesDbTest, GroupedByActivity)
     EXPECT_EQ(fill(CBdD::FavoritesByActivity),
               QStringLiteral("<Activité non définie> [img 16, data -1, closed]\n"
                              "  Rien [img 20, data %5]\n"
-                             "  Inconnue [img 20, data %3]\n"
+                             "  Inconnue - (activité supprimée) [img 20, data %3]\n"
                              "Analyse [img 16, data %6, closed]\n"
                              "  Client [img 20, data %2]\n"
                              "Conseil [img 16, data %7, closed]\n"
@@ -429,10 +430,10 @@ TEST_F(FavouritesDbTest, ProjectTreeOrderKeepsOnlyBranchesLeadingToFavourites)
     const int siteImage = GetProjectStateImage(0);
     EXPECT_EQ(fill(CBdD::FavoritesByProject),
               QStringLiteral(" [img 20, data %1]\n"
-                             "Perdu [img 20, data %2]\n"
+                             "Perdu - (projet supprimé) [img 20, data %2]\n"
                              "Client [img %3, data %4, open]\n"
                              "  Site [img %5, data %6, open]\n"
-                             "    Visite [img 20, data %7]\n"
+                             "    Visite - (activité supprimée) [img 20, data %7]\n"
                              "    Conseil [img 20, data %8]\n")
                   .arg(noProject).arg(unknownProject).arg(clientImage).arg(client).arg(siteImage).arg(site)
                   .arg(onSiteTitled).arg(onSite));

@@ -626,6 +626,44 @@ TEST_F(DeviceExchangeTest, AWholeCopyWritesThePurgedFileOverTheSideCopiedToAlone
     EXPECT_EQ(backups, 0);
 }
 
+// A whole copy either way leaves this computer's database with the steps
+// of rates made in place of others it kept: the device's file, which knows
+// nothing of them, takes them along.
+TEST_F(DeviceExchangeTest, WholeCopiesKeepTheRatesMadeInPlaceOfOthers)
+{
+    const QString local = TestFolders::file(QStringLiteral("users/Léa/Zarvo.sdb"));
+    const QString steps = QStringLiteral("select Value from Infos where Name='RateSuccession'");
+    for (int direction : {0, 1}) {
+        SCOPED_TRACE(direction);
+        QDir(root()).removeRecursively();
+        QFile::remove(local);
+        makeDeviceDatabase(QStringLiteral("Program Files/Zarvo"), QStringLiteral("Appareil"));
+        makeDatabase(local, QStringLiteral("Local"));
+        {
+            CBdD db(local);
+            ASSERT_EQ(db.Execute(u"insert into TauxHoraire (Id,Nom,Valeur,Deleted,Date_Modif,Origine_Modif) values "
+                                 u"(2,'Conseil',90,0,1000,0), (5,'Conseil 2023',100,0,1000,0)"),
+                      0);
+            ASSERT_EQ(db.Execute(u"insert into Infos (Name, Value) values ('RateSuccession', '2;5;1600000000')"), 0);
+        }
+        if (direction == 0) {
+            // The device holds the same rates, from an earlier run.
+            CBdD device(onDevice(QStringLiteral("Program Files/Zarvo/Db/Zarvo.sdb")));
+            ASSERT_EQ(device.Execute(u"insert into TauxHoraire (Id,Nom,Valeur,Deleted,Date_Modif,Origine_Modif) "
+                                     u"values (2,'Conseil',90,0,1000,0), (5,'Conseil 2023',100,0,1000,0)"),
+                      0);
+        }
+        DeviceExchange exchange = connected(QStringLiteral("\\Program Files\\Zarvo\\"));
+        exchange.SetAssociatedUser(4, QStringLiteral("Léa"), local);
+        DeviceExchange::WholeCopyOptions options;
+        options.backupFirst = false;
+        ASSERT_EQ(exchange.CopyWholeDatabase(direction, options), DeviceExchange::WholeCopyResult::Copied);
+        for (const QString &side : {exchange.DeviceDatabaseFile(), local})
+            EXPECT_EQ(shell(side, steps), QStringList{"2;5;1600000000"}) << side.toStdString();
+        EXPECT_EQ(CBdD(local, CBdD::ExistingFile).RateInPlaceOf(2, 1'700'000'000), 5);
+    }
+}
+
 TEST_F(DeviceExchangeTest, AFailedWholeCopyLeavesTheLocalDatabase)
 {
     const QString local = TestFolders::file(QStringLiteral("users/Léa/Zarvo.sdb"));

@@ -342,6 +342,42 @@ TEST_F(SyncRunFilesTest, NoDifferenceStillCarriesTheOrderAndAlignsTheStamps)
     EXPECT_EQ(json(local, stamp), json(deviceDb, stamp));
 }
 
+// Which rate was made in place of which is kept by the user's database
+// (Infos rows the device's program knows nothing of): a run writes the
+// merged copy over it, and the copy takes them along, with rows to merge
+// or without.
+TEST_F(SyncRunFilesTest, TheRatesMadeInPlaceOfOthersOutliveARun)
+{
+    for (const char *sql : {"insert into TauxHoraire (Id,Nom,Valeur,Deleted,Date_Modif,Origine_Modif) "
+                            "values (2,'Conseil',90,0,2000,1)",
+                            "insert into TauxHoraire (Id,Nom,Valeur,Deleted,Date_Modif,Origine_Modif) "
+                            "values (5,'Conseil 2023',100,0,2000,1)",
+                            "insert into Infos (Name, Value) values ('RateSuccession', '2;5;1600000000')"})
+        exec(local, QString::fromUtf8(sql));
+    const QString steps = "select Value from Infos where Name='RateSuccession'";
+    const QString step = "[{\"Value\":\"2;5;1600000000\"}]";
+    analyse();
+    ASSERT_FALSE(list.IsEmpty());
+    Steps first;
+    ASSERT_EQ(run(first), SyncRun::Outcome::Succeeded);
+    EXPECT_EQ(json(local, steps), step);
+    EXPECT_EQ(json(deviceDb, steps), step);
+    EXPECT_EQ(CBdD(local, CBdD::ExistingFile).RateInPlaceOf(2, 1'700'000'000), 5);
+
+    // The device's file lost them meanwhile (its program rewrote Infos),
+    // and nothing differs: the next run still keeps them here.
+    exec(deviceDb, "delete from Infos where Name='RateSuccession'");
+    copyDevice();
+    list = SyncReviewList();
+    analyse();
+    EXPECT_TRUE(list.IsEmpty());
+    setup.list = nullptr;
+    Steps second;
+    ASSERT_EQ(run(second), SyncRun::Outcome::Succeeded);
+    EXPECT_EQ(json(local, steps), step);
+    EXPECT_EQ(json(deviceDb, steps), step);
+}
+
 TEST_F(SyncRunFilesTest, ACancelBeforeTheFinalisationWritesNeitherSide)
 {
     analyse();

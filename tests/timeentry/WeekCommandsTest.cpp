@@ -389,3 +389,69 @@ TEST_F(WeekCommandsTest, AFavouriteDropThatStoresNothingLeavesItsOrderAlone)
     EXPECT_EQ(liveEntryCount(), 2);
     EXPECT_EQ(order(), Platform::Clock::now());
 }
+
+// After "Créer un nouveau taux" (made today at 10:00), a recent combination
+// dropped on the view books the new rate from then on, and the rate of its
+// time before; a favourite or a combination that names a deleted record is
+// refused with a message, nothing written.
+TEST_F(WeekCommandsTest, DroppedCombinationsFollowANewRateAndRefuseDeletedRecords)
+{
+    const int project = saveProject(QStringLiteral("Alpha"), 0x0000FF);
+    const int travel = saveActivity(QStringLiteral("Déplacement"), 0x00FF00);
+    tElement rate;
+    rate.Nom = QStringLiteral("Conseil");
+    rate.Valeur = 90.0f;
+    ASSERT_TRUE(CBdD().SaveRate(rate));
+    const int conseil = rate.Id;
+    saveEntry(at(Monday, 8, 0), at(Monday, 9, 0), project);
+    ASSERT_EQ(CBdD().Execute(QStringLiteral("update Taches set IdTauxHoraire=%1").arg(conseil)), 0);
+    tElement made;
+    made.Nom = QStringLiteral("Conseil 2026");
+    made.Valeur = 100.0f;
+    ASSERT_TRUE(CBdD().SaveSuccessorRate(conseil, made));
+    int favourite = -1;
+    ASSERT_EQ(CBdD().AddFavorite(-1, project, travel, -1, QStringLiteral("Visite"), &favourite), CBdD::FavoriteDone);
+    reloadStore();
+    CBdD().LoadHistory();
+    show();
+    const DragInfo recent{0, DragKind::Recent, -2, false};
+
+    // On Monday afternoon, before the change; on the header, running from
+    // now, after it. (A stored entry puts its combination first: Monday's
+    // keeps the first place.)
+    drop(point(0, 14), recent);
+    drop(QPoint(65 + 3 * 133 + 66, 10), recent);
+    const auto rates = [] {
+        SQLite::MyTablePtr t = CBdD().Query(QStringLiteral(
+            "select group_concat(Debut || ':' || IdTauxHoraire, ' ') from (select * from Taches where Deleted=0 "
+            "order by Debut)"));
+        return t.hasRows() ? t->GetCell(0, 0) : QString();
+    };
+    EXPECT_EQ(rates(), QStringLiteral("%1:%2 %3:%2 %4:%5")
+                           .arg(at(Monday, 8, 0))
+                           .arg(conseil)
+                           .arg(at(Monday, 14, 0))
+                           .arg(at(Today, 10, 0))
+                           .arg(made.Id));
+
+    // The activity of the favourite is deleted, and so is the project of
+    // the recent combinations: each drop is told, and writes nothing.
+    CBdD().Execute(QStringLiteral("delete from Taches where Debut<>%1").arg(at(Monday, 8, 0)));
+    ASSERT_TRUE(CBdD().DeleteActivity(travel));
+    ASSERT_TRUE(CBdD().DeleteProject(project));
+    reloadStore();
+    const QString before = rates();
+    MessageBoxAnswers answers;
+    answers.Push(MessageBoxAnswer::Custom1 + 1);
+    answers.Push(MessageBoxAnswer::Ok);
+    drop(point(1, 14), {favourite, DragKind::Favorite, -2, false});
+    drop(point(1, 16), recent, Qt::ShiftModifier);
+    ASSERT_EQ(answers.AskedBoxes().size(), 2u);
+    EXPECT_TRUE(answers.AskedBoxes()[0].text.contains(QStringLiteral("L'activité « Déplacement » a été supprimée.")))
+        << answers.AskedBoxes()[0].text.toStdString();
+    EXPECT_TRUE(answers.AskedBoxes()[1].text.contains(QStringLiteral("Le projet « Alpha » a été supprimé.")))
+        << answers.AskedBoxes()[1].text.toStdString();
+    EXPECT_EQ(rates(), before);
+    EXPECT_TRUE(host.dialogs.empty());
+    EXPECT_TRUE(host.overlapQuestions.empty());
+}

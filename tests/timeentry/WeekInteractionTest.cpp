@@ -734,3 +734,46 @@ TEST_F(WeekInteractionTest, ALongEntrysTipShowsItsNamesWholeAndCutsItsNotesOnASm
     EXPECT_TRUE(tip->Content().title.startsWith(QStringLiteral("Court\n")));
     EXPECT_FALSE(tip->IsCut());
 }
+
+// A copy dragged with Ctrl is dated where it is dropped: after a rate was
+// kept for its entries and a new one made for what comes (today at 10:00),
+// a copy dated later books the new rate, one dated before the rate of then.
+TEST_F(WeekInteractionTest, ACopyDraggedAfterANewRateBooksIt)
+{
+    config.snapToGrid = true;
+    tElement rate;
+    rate.Nom = QStringLiteral("Conseil");
+    rate.Valeur = 90.0f;
+    ASSERT_TRUE(CBdD().SaveRate(rate));
+    const int source = saveEntry(at(Monday, 8, 0), at(Monday, 9, 0));
+    ASSERT_EQ(CBdD().Execute(QStringLiteral("update Taches set IdTauxHoraire=%1").arg(rate.Id)), 0);
+    tElement made;
+    made.Nom = QStringLiteral("Conseil 2026");
+    made.Valeur = 100.0f;
+    ASSERT_TRUE(CBdD().SaveSuccessorRate(rate.Id, made));
+    Platform::Clock::setFixedNow(at(Today.addDays(1), 18, 0));
+    show();
+    const auto copyTo = [&](const QPoint &to) {
+        const QPoint from = point(0, 8, 30);
+        move(from);
+        press(from);
+        move(from + QPoint(0, 10));
+        QTest::keyPress(&view(), Qt::Key_Control);
+        move(to, Qt::ControlModifier);
+        release(to, Qt::LeftButton, Qt::ControlModifier);
+        QTest::keyRelease(&view(), Qt::Key_Control);
+    };
+    copyTo(point(4, 8, 30)); // Friday, after the change
+    copyTo(point(2, 8, 30)); // Wednesday, before it
+    CBdD db;
+    SQLite::MyTablePtr t = db.Query(QStringLiteral("select group_concat(Debut || ':' || IdTauxHoraire, ' ') from "
+                                                   "(select * from Taches where Deleted=0 and Id<>%1 order by Debut)")
+                                        .arg(source));
+    ASSERT_TRUE(t.hasRows());
+    EXPECT_EQ(t->GetCell(0, 0), QStringLiteral("%1:%2 %3:%4")
+                                    .arg(at(Monday.addDays(2), 8, 0))
+                                    .arg(rate.Id)
+                                    .arg(at(Monday.addDays(4), 8, 0))
+                                    .arg(made.Id));
+    EXPECT_EQ(entry(source).IdTauxHoraire, rate.Id);
+}

@@ -3,6 +3,7 @@
 #include "CmyDataBase.h"
 #include "TaskInHand.h"
 #include "tDebutFin.h"
+#include "tDeletedRecord.h"
 #include "tFavorite.h"
 #include "tEntryStamp.h"
 #include "tHistory.h"
@@ -31,6 +32,7 @@ class ProgressDlgShared;
 class SyncReviewList;
 class SyncSteps;
 class CProject;
+class RateSuccessions;
 struct tElement;
 struct tForecast;
 
@@ -475,9 +477,35 @@ public:
     // `keptId` is left as it is for the entries it prices, `rate` (its Id
     // is not read) is stored as a new rate, and the live projects,
     // activities and favourites whose rate is `keptId` take the new one,
-    // so that the entries made from them get the new value. One undoable
-    // group; on success `rate.Id` is the new rate's id.
+    // so that the entries made from them get the new value; the step is
+    // kept (RateSuccessions), so that the starts that copy a past entry's
+    // rate take the new one too. One undoable group; on success `rate.Id`
+    // is the new rate's id.
     bool SaveSuccessorRate(int keptId, tElement &rate);
+    // The steps of rates made in place of others (see RateSuccessions)
+    // kept in this file, added to `steps`. False when the read failed.
+    bool ReadRateSuccessions(RateSuccessions &steps);
+    // The rate a start that copies rate `rateId` from a past entry or a
+    // recent combination books for an entry starting at `at`: the rate made
+    // in its place by then (RateSuccessions::InPlaceOf, over the rates this
+    // file still has a row for), else `rateId` itself, also when the file
+    // cannot be read.
+    int RateInPlaceOf(int rateId, qint64 at);
+    // Adds to the database `to` each step that `from` keeps and `to` lacks,
+    // so that a file written in place of another (the merged copy of a
+    // synchronisation, a whole copy) keeps them. True when every read and
+    // write succeeded.
+    static bool CarryRateSuccessions(SQLite::CmyDataBase &from, SQLite::CmyDataBase &to);
+    // The same from the user's database at `path` (opened read-only) into
+    // this object's: true without such a file, which has none to give.
+    bool CarryRateSuccessionsFrom(const QString &path);
+    // What a start on project, activity and rate ids would book that is
+    // deleted, read in the file as it is now, in the order project,
+    // activity, rate (ids of none, -1 or 0, are passed over): a row marked
+    // deleted with its name, an id no row has without one. False, `found`
+    // emptied, when a read failed; true with `found` empty when every
+    // record named is live.
+    bool ReadDeletedRecords(int project, int activity, int rate, std::vector<tDeletedRecord> &found);
     // Marks the project and every project below it deleted.
     bool DeleteProject(int id);
     bool DeleteActivity(int id);
@@ -668,8 +696,11 @@ public:
 
     enum class MergeOutcome { Done, Failed, Cancelled };
     // Gives each favourite of the device copy the local order (the time it
-    // was last used) when that one is later, in one transaction; a cancel
-    // (looked at before each row) or a failure changes nothing.
+    // was last used) when that one is later, and the copy the steps of
+    // rates made in place of others it lacks (CarryRateSuccessions), in one
+    // transaction; a cancel (looked at before each row) or a failure
+    // changes nothing. Every run takes this step, with rows to merge or
+    // without.
     MergeOutcome MergeFavoriteOrder(const QString &devicePath, SyncSteps &steps);
     // Carries into the device copy, in one transaction, the projects,
     // activities and rates deleted in this object's database that the

@@ -236,6 +236,7 @@ bool CBdD::ReadFavorites(int order, std::vector<tFavorite> &favourites)
     const int cId = t->ColumnIndex(u"Id");
     const int cProject = t->ColumnIndex(u"IdProject");
     const int cActivity = t->ColumnIndex(u"IdActivite");
+    const int cRate = t->ColumnIndex(u"IdTauxHoraire");
     // The favourite's own title: a join's "Favoris.Title" is no column name
     // SQLite gives back.
     const int cTitle = t->ColumnIndex(u"Title");
@@ -246,9 +247,17 @@ bool CBdD::ReadFavorites(int order, std::vector<tFavorite> &favourites)
         f.Id = t->GetIntAt(r, cId, -1);
         f.IdProject = t->GetIntAt(r, cProject);
         f.IdActivite = t->GetIntAt(r, cActivity);
+        f.IdTauxHoraire = t->GetIntAt(r, cRate);
         f.Title = t->GetCell(r, cTitle);
-        if (order == FavoritesByActivity)
+        if (store)
+            f.Deleted = store->DeletedRecordsOf(f.IdProject, f.IdActivite, f.IdTauxHoraire);
+        if (order == FavoritesByActivity) {
             f.ActivityName = t->GetCell(r, cActivityName);
+            // A deleted activity's group says so.
+            if (!f.ActivityName.isEmpty() && store && !store->GetActivity(f.IdActivite)
+                && store->GetDeletedActivity(f.IdActivite))
+                f.ActivityName = store->EntryActivityName(f.IdActivite);
+        }
         if (order == FavoritesByProject) {
             const CProject *node = store ? store->GetNode(f.IdProject) : nullptr;
             if (!node || node->IsRoot())
@@ -274,9 +283,31 @@ bool CBdD::LoadFavorites(CTreeFiller &tree, CTreeFiller::Item parentItem, bool f
     deleteChildren(tree, parentItem);
 
     const CProjectStore *store = CAppData::ProjectStore();
-    auto fullName = [store](int project) {
-        return store ? store->GetNodeFullName(project, -2) : QString();
+    using Kind = DeletedName::Kind;
+    const auto deletedOne = [](const tFavorite &f, Kind kind) -> const tDeletedRecord * {
+        for (const tDeletedRecord &record : f.Deleted) {
+            if (record.kind == kind)
+                return &record;
+        }
+        return nullptr;
     };
+    // A deleted project or activity is named marked as deleted, so that the
+    // favourite shows why it starts nothing.
+    const auto fullName = [store, &deletedOne](const tFavorite &f) {
+        if (const tDeletedRecord *deleted = deletedOne(f, Kind::Project)) {
+            const QString name = store ? store->EntryProjectFullName(f.IdProject) : QString();
+            return name.isEmpty() ? deleted->MarkedName() : name;
+        }
+        return store ? store->GetNodeFullName(f.IdProject, -2) : QString();
+    };
+    const auto activityText = [store, &deletedOne](const tFavorite &f) {
+        if (const tDeletedRecord *deleted = deletedOne(f, Kind::Activity))
+            return deleted->MarkedName();
+        return store && store->GetActivity(f.IdActivite) ? store->GetActivityName(f.IdActivite)
+                                                         : undefinedActivityText();
+    };
+    const unsigned projectShown = tDeletedRecord::ShownKind(Kind::Project);
+    const unsigned activityShown = tDeletedRecord::ShownKind(Kind::Activity);
     std::vector<tFavorite> favourites;
     if (!ReadFavorites(order, favourites))
         return true;
@@ -299,7 +330,11 @@ bool CBdD::LoadFavorites(CTreeFiller &tree, CTreeFiller::Item parentItem, bool f
                     : tree.InsertItem(parentItem, f.ActivityName, FavoriteGroupImage, FavoriteGroupImage,
                                       f.IdActivite);
             }
-            const QString text = f.Title.isEmpty() ? fullName(f.IdProject) : f.Title;
+            // The group names a deleted activity, marked, unless it is gone.
+            const unsigned shown = (f.ActivityName.isEmpty() ? 0u : activityShown)
+                                   | (f.Title.isEmpty() ? projectShown : 0u);
+            const QString text =
+                tDeletedRecord::Label(f.Title.isEmpty() ? fullName(f) : f.Title, f.Deleted, shown);
             tree.InsertItem(group, text, FavoriteImage, FavoriteImage, f.Id);
         }
         return true;
@@ -307,14 +342,14 @@ bool CBdD::LoadFavorites(CTreeFiller &tree, CTreeFiller::Item parentItem, bool f
 
     for (const tFavorite &f : favourites) {
         QString text = f.Title;
+        unsigned shown = 0;
         if (text.isEmpty()) {
-            const QString projectText = f.IdProject == -1 ? undefinedProjectText() : fullName(f.IdProject);
-            const QString activityText = store && store->GetActivity(f.IdActivite)
-                ? store->GetActivityName(f.IdActivite)
-                : undefinedActivityText();
-            text = Formatter::sprintf(u"%s - %s", {projectText, activityText});
+            const QString projectText = f.IdProject == -1 ? undefinedProjectText() : fullName(f);
+            text = Formatter::sprintf(u"%s - %s", {projectText, activityText(f)});
+            shown = projectShown | activityShown;
         }
-        tree.InsertItem(parentItem, text, FavoriteImage, FavoriteImage, f.Id);
+        tree.InsertItem(parentItem, tDeletedRecord::Label(text, f.Deleted, shown), FavoriteImage, FavoriteImage,
+                        f.Id);
     }
     return true;
 }
@@ -332,7 +367,9 @@ void CBdD::FillFavoritesByProject(CTreeFiller &tree, CTreeFiller::Item parentIte
         }
         const tElement *activity = model ? model->GetActivity(it->IdActivite) : nullptr;
         const QString text = !it->Title.isEmpty() ? it->Title : activity ? activity->Nom : QString();
-        tree.InsertItem(parentItem, text, FavoriteImage, FavoriteImage, it->Id);
+        // The tree holds no deleted project, and names no deleted activity:
+        // each is named after the text, marked.
+        tree.InsertItem(parentItem, tDeletedRecord::Label(text, it->Deleted), FavoriteImage, FavoriteImage, it->Id);
         it = favourites.erase(it);
     }
     for (const CProject *child : node.Children()) {

@@ -11,9 +11,11 @@
 #include "Formatter.h"
 #include "IntParse.h"
 #include "QuoteSql.h"
+#include "RateSuccessions.h"
 #include "tElement.h"
 #include "tForecast.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -670,12 +672,129 @@ bool CBdD::SaveSuccessorRate(int keptId, tElement &r)
                  == 0;
         }
     }
+    // The step is kept for the starts that copy the kept rate from a past
+    // entry; its undo goes with the rest.
+    if (ok) {
+        const QString value = QuoteSql(RateSuccessions::Format({keptId, id, Platform::Clock::now()}));
+        ok = ExecuteWithUndo(Formatter::sprintf(u"insert into Infos (Name, Value) values ('%s','%s')",
+                                                {RateSuccessions::InfoName, value}),
+                             Formatter::sprintf(u"delete from Infos where Name='%s' and Value='%s'",
+                                                {RateSuccessions::InfoName, value}))
+             == 0;
+    }
     if (!EndWrite(ok))
         return false;
     r.Id = id;
     NotifyWindows(CDataChangedNotifier::ProjectTree, 0);
     NotifyWindows(CDataChangedNotifier::Activities, 0);
     RunBackupAfterWrite();
+    return true;
+}
+
+bool CBdD::ReadRateSuccessions(RateSuccessions &steps)
+{
+    if (!IsOpen())
+        return false;
+    SQLite::MyTablePtr t = ReadRows(
+        Formatter::sprintf(u"select Value from Infos where Name='%s' order by rowid", {RateSuccessions::InfoName}));
+    if (!t)
+        return false;
+    for (int row = 0; row < t->rowCount(); ++row) {
+        if (const std::optional<RateSuccessions::tStep> step = RateSuccessions::Parse(t->GetCellView(row, 0)))
+            steps.Add(*step);
+    }
+    return true;
+}
+
+int CBdD::RateInPlaceOf(int rateId, qint64 at)
+{
+    if (rateId <= 0 || !IsOpen())
+        return rateId;
+    RateSuccessions steps;
+    if (!ReadRateSuccessions(steps) || steps.IsEmpty())
+        return rateId;
+    // A rate made in place of another and later purged from the file is
+    // passed over: no entry is booked to an id no row has.
+    SQLite::MyTablePtr t = ReadRows(u"select Id from TauxHoraire");
+    if (!t)
+        return rateId;
+    QSet<int> rates;
+    for (int row = 0; row < t->rowCount(); ++row)
+        rates.insert(Platform::wtoi(t->GetCellView(row, 0)));
+    return steps.InPlaceOf(rateId, at, [&rates](int id) { return rates.contains(id); });
+}
+
+bool CBdD::CarryRateSuccessions(SQLite::CmyDataBase &from, SQLite::CmyDataBase &to)
+{
+    const QString read =
+        Formatter::sprintf(u"select Value from Infos where Name='%s' order by rowid", {RateSuccessions::InfoName});
+    SQLite::MyTablePtr ours = from.Query(read);
+    if (!ours || from.GetLastCode() != 0)
+        return false;
+    if (ours->rowCount() == 0)
+        return true;
+    SQLite::MyTablePtr theirs = to.Query(read);
+    if (!theirs || to.GetLastCode() != 0)
+        return false;
+    QSet<QString> present;
+    for (int row = 0; row < theirs->rowCount(); ++row)
+        present.insert(theirs->GetCell(row, 0));
+    for (int row = 0; row < ours->rowCount() && to.GetLastCode() == 0; ++row) {
+        const QString value = ours->GetCell(row, 0);
+        if (present.contains(value) || !RateSuccessions::Parse(value))
+            continue;
+        present.insert(value);
+        to.Execute(Formatter::sprintf(u"insert into Infos (Name, Value) values ('%s','%s')",
+                                      {RateSuccessions::InfoName, QuoteSql(value)}));
+    }
+    return to.GetLastCode() == 0;
+}
+
+bool CBdD::CarryRateSuccessionsFrom(const QString &path)
+{
+    if (!IsOpen())
+        return false;
+    if (!QFileInfo(path).isFile())
+        return true;
+    SQLite::CmyDataBase source;
+    if (source.OpenReadOnly(path) != 0)
+        return false;
+    const int kept = m_connection->GetLastCode();
+    m_connection->SetLastCode(0);
+    const bool ok = CarryRateSuccessions(source, *m_connection);
+    if (ok)
+        m_connection->SetLastCode(kept);
+    return ok;
+}
+
+bool CBdD::ReadDeletedRecords(int project, int activity, int rate, std::vector<tDeletedRecord> &found)
+{
+    using Kind = DeletedName::Kind;
+    found.clear();
+    if (!IsOpen())
+        return false;
+    const struct
+    {
+        Kind kind;
+        int id;
+        const char16_t *table;
+    } named[] = {{Kind::Project, project, u"Projets"}, {Kind::Activity, activity, u"Activites"},
+                 {Kind::Rate, rate, u"TauxHoraire"}};
+    for (const auto &record : named) {
+        // NULL ids read as 0: no id the program gives.
+        if (record.id <= 0)
+            continue;
+        SQLite::MyTablePtr t = ReadRows(
+            Formatter::sprintf(u"select Nom, ifnull(Deleted,0) from %s where Id=%d", {record.table, record.id}));
+        if (!t) {
+            found.clear();
+            return false;
+        }
+        if (t->rowCount() == 0)
+            found.push_back({record.kind, record.id, QString()});
+        else if (Platform::wtoi(t->GetCellView(0, 1)) != 0)
+            found.push_back({record.kind, record.id, t->GetCell(0, 0)});
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The merge of the reviewed decisions into the copy of the device's
 // database, which afterwards goes back to the device and over the local
-// database; and the carrying over of the favourites' order.
+// database; and the carrying over of the favourites' order and of the rates
+// made in place of others.
 #include "CBdD.h"
 #include "SyncReviewList.h"
 #include "SyncSteps.h"
@@ -433,6 +434,10 @@ CBdD::MergeOutcome CBdD::MergeFavoriteOrder(const QString &devicePath, SyncSteps
         if (copy.GetLastCode() != 0)
             return end(MergeOutcome::Failed);
     }
+    // The copy goes over the local database, whether or not the run had
+    // rows to merge: the rates made here in place of others go with it.
+    if (!CarryRateSuccessions(*m_connection, copy))
+        return end(MergeOutcome::Failed);
     if (!CommitWithRetry(copy))
         return end(MergeOutcome::Failed);
     return end(MergeOutcome::Done);

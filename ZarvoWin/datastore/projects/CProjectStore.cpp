@@ -500,6 +500,28 @@ QString CProjectStore::EntryRateName(int id) const
     return deleted ? DeletedName::Marked(DeletedName::Kind::Rate, deleted->Nom) : QString();
 }
 
+std::vector<tDeletedRecord> CProjectStore::DeletedRecordsOf(int projectId, int activityId, int rateId) const
+{
+    using Kind = DeletedName::Kind;
+    std::vector<tDeletedRecord> found;
+    // NULL ids read as 0: no id the program gives.
+    if (projectId > 0) {
+        if (const CProject *node = GetNode(projectId); !node || node->IsRoot()) {
+            const tElement *deleted = GetDeletedProject(projectId);
+            found.push_back({Kind::Project, projectId, deleted ? deleted->Nom : QString()});
+        }
+    }
+    if (activityId > 0 && !GetActivity(activityId)) {
+        const tElement *deleted = GetDeletedActivity(activityId);
+        found.push_back({Kind::Activity, activityId, deleted ? deleted->Nom : QString()});
+    }
+    if (rateId > 0 && !GetRate(rateId)) {
+        const tRate *deleted = GetDeletedRate(rateId);
+        found.push_back({Kind::Rate, rateId, deleted ? deleted->Nom : QString()});
+    }
+    return found;
+}
+
 // ---------------------------------------------------------------- recent list
 
 void CProjectStore::AddHistory(int projectId, int activityId, int rateId)
@@ -619,8 +641,21 @@ void CProjectStore::FillHistoryTree(CTreeFiller &tree, CTreeFiller::Item parentI
     CTreeFiller::Item item = tree.GetChildItem(parentItem);
     for (size_t i = 0; i < m_history.size(); ++i) {
         const tHistory &h = m_history[i];
-        const QString text = Formatter::sprintf(
-            u"%s - %s", {EntryProjectFullName(h.IdProjet), EntryActivityName(h.IdActivite)});
+        // A deleted project, activity or rate is named marked, so that the
+        // combination shows why it starts nothing.
+        QString project = EntryProjectFullName(h.IdProjet);
+        QString activity = EntryActivityName(h.IdActivite);
+        const std::vector<tDeletedRecord> deleted = DeletedRecordsOf(h.IdProjet, h.IdActivite, h.IdTauxHoraire);
+        for (const tDeletedRecord &record : deleted) {
+            if (record.kind == DeletedName::Kind::Project && project.isEmpty())
+                project = record.MarkedName();
+            else if (record.kind == DeletedName::Kind::Activity && activity.isEmpty())
+                activity = record.MarkedName();
+        }
+        const QString text =
+            tDeletedRecord::Label(Formatter::sprintf(u"%s - %s", {project, activity}), deleted,
+                                  tDeletedRecord::ShownKind(DeletedName::Kind::Project)
+                                      | tDeletedRecord::ShownKind(DeletedName::Kind::Activity));
         // Every item of the branch carries the recent entry's image, which
         // is how the task pane tells it from the other kinds of item.
         if (item) {

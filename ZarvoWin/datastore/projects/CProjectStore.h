@@ -4,6 +4,7 @@
 #include "CProjectTree.h"
 #include "CTreeFiller.h"
 #include "tDebutFin.h"
+#include "tDeletedRecord.h"
 #include "tElement.h"
 #include "tHistory.h"
 #include "tProjectContext.h"
@@ -125,6 +126,12 @@ public:
     QString EntryProjectFullName(int id) const;
     QString EntryActivityName(int id) const;
     QString EntryRateName(int id) const;
+    // What a favourite or a recent combination names that is deleted, in
+    // the order project, activity, rate: each id other than none (-1 or 0)
+    // that no live record has, with its stored name when the store holds it
+    // deleted, without one when no row has it at all. Empty when every
+    // record it names is live.
+    std::vector<tDeletedRecord> DeletedRecordsOf(int projectId, int activityId, int rateId) const;
 
     // ---- recent list ----
     void AddHistory(int projectId, int activityId, int rateId);

@@ -17,6 +17,7 @@
 #include "CProjectStore.h"
 #include "CUsers.h"
 #include "ContextHelp.h"
+#include "DeletedRecordStart.h"
 #include "HelpTopics.h"
 #include "Clock.h"
 #include "Formatter.h"
@@ -457,6 +458,13 @@ bool CZarvoWinApp::StartFavoriteOrRecent(int key, bool isFavorite, bool withDial
     }
     tTacheFull entry = newEntry(project, activity, rate);
     entry.Title = title;
+    // A recent combination copies a past entry's rate: the rate made in its
+    // place since is the one booked.
+    if (!isFavorite)
+        entry.IdTauxHoraire = CBdD().RateInPlaceOf(entry.IdTauxHoraire, entry.Debut);
+    if (!DeletedRecordStart::MayStart(MainWindow(), entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire,
+                                      isFavorite ? key : -1, title, m_openers.editFavorite))
+        return false;
     if (withDialog) {
         if (m_openers.entryDialog && m_openers.entryDialog(entry, nullptr))
             RefreshViews();
@@ -545,6 +553,7 @@ bool CZarvoWinApp::OnResume()
         return false;
     const tTacheFull &last = hand.Entry();
     tTacheFull entry = newEntry(last.IdProjet, last.IdActivite, last.IdTauxHoraire);
+    entry.IdTauxHoraire = CBdD().RateInPlaceOf(entry.IdTauxHoraire, entry.Debut);
     entry.Facture = last.Facture;
     entry.Title = last.Title;
     entry.Notes = last.Notes;

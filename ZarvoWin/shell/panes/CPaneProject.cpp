@@ -497,8 +497,12 @@ void CPaneProject::OnDelete()
             CBdD db;
             done = db.DeleteRate(id);
         }
-        if (done)
+        if (done) {
             ReloadRates();
+            // The favourites and recent combinations on the rate show it
+            // deleted.
+            CAppData::RunTaskPaneRefresh();
+        }
         break;
     }
     default:

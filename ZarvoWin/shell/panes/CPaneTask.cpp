@@ -12,6 +12,7 @@
 #include "CTreeWidgetFiller.h"
 #include "CViewTree.h"
 #include "CZarvoWinApp.h"
+#include "Clock.h"
 #include "DragPayload.h"
 #include "Formatter.h"
 #include "MessageBoxParams.h"
@@ -331,7 +332,9 @@ void CPaneTask::OnMakeFavorite()
     int result = CBdD::FavoriteFailed;
     {
         CBdD db;
-        result = db.AddFavorite(-1, project, activity, rate, QString());
+        // A favourite is for the tasks to come: it takes the rate made in
+        // place of the combination's since.
+        result = db.AddFavorite(-1, project, activity, db.RateInPlaceOf(rate, Platform::Clock::now()), QString());
     }
     if (result == CBdD::FavoriteFailed) {
         ShowWriteFailure();

@@ -72,6 +72,8 @@ void ResumeNow(CTimeEntryHost &host)
     entry.Id = -1;
     entry.Debut = Platform::Clock::now();
     entry.Fin = 0;
+    // The copy books the rate made in place of the entry's since.
+    entry.IdTauxHoraire = CBdD().RateInPlaceOf(entry.IdTauxHoraire, entry.Debut);
     host.StartTask(entry, -1);
 }
 
@@ -82,7 +84,10 @@ void SaveAsFavorite(CTimeEntryHost &host, QWidget *owner)
     int result = CBdD::FavoriteFailed;
     if (readSelected(host, entry)) {
         CBdD db;
-        result = db.AddFavorite(-1, entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire, entry.Title);
+        // A favourite is for the tasks to come: it takes the rate made in
+        // place of the entry's since.
+        const int rate = db.RateInPlaceOf(entry.IdTauxHoraire, Platform::Clock::now());
+        result = db.AddFavorite(-1, entry.IdProjet, entry.IdActivite, rate, entry.Title);
     }
     if (result == CBdD::FavoriteExists)
         RichMessageBox(MessageBoxType::IconAsterisk, owner, Texts::get(472), Texts::get(222));

@@ -2,10 +2,13 @@
 // with the internal clipboard, and the items dropped on it from the panes.
 #include "CWeekCtrl.h"
 
+#include "CAppData.h"
 #include "CBdD.h"
+#include "CDlgFavoris.h"
 #include "CTimeEntryHost.h"
 #include "CWaitCursor.h"
 #include "Clock.h"
+#include "DeletedRecordStart.h"
 #include "EntryCommands.h"
 #include "EntryDrop.h"
 #include "EntryEditStore.h"
@@ -139,6 +142,10 @@ void CWeekCtrl::Paste(bool atMenuPoint)
     entry.Debut = start;
     if (entry.Fin != 0)
         entry.Fin = start + duration;
+    // A copy dated after a rate was kept for its entries and a new one made
+    // for what comes takes the new one; a cut is the same entry moved.
+    if (m_clipboardIsCopy)
+        entry.IdTauxHoraire = CBdD().RateInPlaceOf(entry.IdTauxHoraire, entry.Debut);
     if (!m_host.OpenEntryDialog(entry, CTimeEntryHost::EditEntry, m_clipboardIsCopy ? nullptr : &asRead))
         return;
     // A cut is pasted once.
@@ -197,6 +204,22 @@ void CWeekCtrl::DropItem(const DragInfo &info, const QPoint &point)
     SetDropTimes(record, at.valid, at.valid ? Snap(at.time) : 0, Platform::Clock::now());
     const QDate day = Platform::LocalTime::localDate(record.Debut);
     const bool favourite = info.kind == DragKind::Favorite;
+    if (favourite || info.kind == DragKind::Recent) {
+        // A recent combination copies a past entry's rate: the rate made in
+        // its place by the entry's start is the one booked.
+        if (!favourite)
+            record.IdTauxHoraire = CBdD().RateInPlaceOf(record.IdTauxHoraire, record.Debut);
+        const auto editFavourite = [this](int id) {
+            CDlgFavoris editor(id, this);
+            const bool stored = editor.exec() == QDialog::Accepted;
+            if (stored)
+                CAppData::RunTaskPaneRefresh();
+            return stored;
+        };
+        if (!DeletedRecordStart::MayStart(this, record.IdProjet, record.IdActivite, record.IdTauxHoraire,
+                                          favourite ? info.id : -1, record.Title, editFavourite))
+            return;
+    }
     const auto touchFavourite = [&info, favourite] {
         if (favourite)
             CBdD().TouchFavorite(info.id);

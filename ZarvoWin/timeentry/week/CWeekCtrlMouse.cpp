@@ -4,6 +4,7 @@
 #include "CWeekCtrl.h"
 
 #include "CAppData.h"
+#include "CBdD.h"
 #include "CConfiguration.h"
 #include "CDayCache.h"
 #include "CTimeEntryHost.h"
@@ -462,8 +463,12 @@ void CWeekCtrl::StoreDrag(const tDragTimes &times)
     record.Debut = times.start;
     record.Fin = times.end;
     const bool copy = m_dragState == DragState::Copy;
-    if (copy)
+    if (copy) {
         record.Id = -1;
+        // A copy dated after a rate was kept for its entries and a new one
+        // made for what comes takes the new one.
+        record.IdTauxHoraire = CBdD().RateInPlaceOf(record.IdTauxHoraire, record.Debut);
+    }
     const QDate pointerDate = Platform::LocalTime::localDate(m_dragPointer);
     switch (StoreEntryEdit(record, copy ? nullptr : &shown, m_host, pointerDate)) {
     case EntryEditResult::Stored:

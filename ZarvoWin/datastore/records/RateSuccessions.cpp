@@ -1,0 +1,47 @@
+#include "RateSuccessions.h"
+
+#include "Formatter.h"
+
+#include <QSet>
+
+QString RateSuccessions::Format(const tStep &step)
+{
+    return Platform::Formatter::sprintf(u"%d;%d;%I64d", {step.kept, step.made, step.since});
+}
+
+std::optional<RateSuccessions::tStep> RateSuccessions::Parse(QStringView value)
+{
+    const QList<QStringView> parts = value.split(u';');
+    if (parts.size() != 3)
+        return std::nullopt;
+    bool keptOk = false;
+    bool madeOk = false;
+    bool sinceOk = false;
+    tStep step;
+    step.kept = parts[0].trimmed().toInt(&keptOk);
+    step.made = parts[1].trimmed().toInt(&madeOk);
+    step.since = parts[2].trimmed().toLongLong(&sinceOk);
+    if (!keptOk || !madeOk || !sinceOk || step.kept <= 0 || step.made <= 0 || step.kept == step.made)
+        return std::nullopt;
+    return step;
+}
+
+int RateSuccessions::InPlaceOf(int rateId, qint64 at, const std::function<bool(int)> &exists) const
+{
+    if (rateId <= 0 || m_steps.empty())
+        return rateId;
+    QSet<int> met{rateId};
+    for (;;) {
+        // The latest word on this rate at that moment; of two made in the
+        // same second, the one written last.
+        const tStep *latest = nullptr;
+        for (const tStep &step : m_steps) {
+            if (step.kept == rateId && step.since <= at && (!latest || step.since >= latest->since))
+                latest = &step;
+        }
+        if (!latest || met.contains(latest->made) || (exists && !exists(latest->made)))
+            return rateId;
+        rateId = latest->made;
+        met.insert(rateId);
+    }
+}
