@@ -627,8 +627,10 @@ TEST_F(DeviceExchangeTest, AWholeCopyWritesThePurgedFileOverTheSideCopiedToAlone
 }
 
 // A whole copy either way leaves this computer's database with the steps
-// of rates made in place of others it kept: the device's file, which knows
-// nothing of them, takes them along.
+// of rates made in place of others it kept: a copy to the device writes
+// them there too; a copy from the device, which knows nothing of them,
+// takes them along into the file written here (the device, its source, is
+// left as it was).
 TEST_F(DeviceExchangeTest, WholeCopiesKeepTheRatesMadeInPlaceOfOthers)
 {
     const QString local = TestFolders::file(QStringLiteral("users/Léa/Zarvo.sdb"));
@@ -658,8 +660,9 @@ TEST_F(DeviceExchangeTest, WholeCopiesKeepTheRatesMadeInPlaceOfOthers)
         DeviceExchange::WholeCopyOptions options;
         options.backupFirst = false;
         ASSERT_EQ(exchange.CopyWholeDatabase(direction, options), DeviceExchange::WholeCopyResult::Copied);
-        for (const QString &side : {exchange.DeviceDatabaseFile(), local})
-            EXPECT_EQ(shell(side, steps), QStringList{"2;5;1600000000"}) << side.toStdString();
+        EXPECT_EQ(shell(local, steps), QStringList{"2;5;1600000000"});
+        EXPECT_EQ(shell(exchange.DeviceDatabaseFile(), steps),
+                  direction == 1 ? QStringList{"2;5;1600000000"} : QStringList{});
         EXPECT_EQ(CBdD(local, CBdD::ExistingFile).RateInPlaceOf(2, 1'700'000'000), 5);
     }
 }

@@ -100,6 +100,14 @@ protected:
         }
         return false;
     }
+    // Entry 101 running alone again, for the next case.
+    void runningAlone() const
+    {
+        SQLite::CmyDataBase db;
+        ASSERT_EQ(db.Open(path), 0);
+        ASSERT_EQ(db.Execute(u"delete from Taches where Id<>101"), 0);
+        ASSERT_EQ(db.Execute(u"update Taches set Fin=0 where Id=101"), 0);
+    }
     // The record as the tray last wrote it, read afresh.
     static int recordedTask() { return Platform::Settings().getInt(u"Tray", u"StandBy", u"Task", -1); }
 
@@ -130,19 +138,16 @@ TEST_F(StandbyProcessTest, ASleepEndsTheRunningEntryAndAQuickWakeRunsItAgain)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        {
+        ASSERT_NO_FATAL_FAILURE(runningAlone());
+        if (c.meetingStart != 0) {
             SQLite::CmyDataBase db;
             ASSERT_EQ(db.Open(path), 0);
-            ASSERT_EQ(db.Execute(u"delete from Taches where Id<>101"), 0);
-            ASSERT_EQ(db.Execute(u"update Taches set Fin=0 where Id=101"), 0);
-            if (c.meetingStart != 0) {
-                ASSERT_EQ(db.Execute(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,Facture,"
-                                                    "IdTauxHoraire,Date_Modif,Origine_Modif,Deleted,Title,Notes) "
-                                                    "values (104,%1,%2,-1,-1,0,-1,%1,1,0,'Réunion','')")
-                                         .arg(start + c.meetingStart)
-                                         .arg(start + c.meetingEnd)),
-                          0);
-            }
+            ASSERT_EQ(db.Execute(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,Facture,"
+                                                "IdTauxHoraire,Date_Modif,Origine_Modif,Deleted,Title,Notes) "
+                                                "values (104,%1,%2,-1,-1,0,-1,%1,1,0,'Réunion','')")
+                                     .arg(start + c.meetingStart)
+                                     .arg(start + c.meetingEnd)),
+                      0);
         }
         const QString meeting = c.meetingStart ? QStringLiteral("104:%1:%2").arg(start + c.meetingStart).arg(start + c.meetingEnd)
                                                : QString();
@@ -212,11 +217,8 @@ TEST_F(StandbyProcessTest, ASessionEndCutShortAtEitherStepLeavesWhatTheNextStart
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(runningAlone());
         {
-            SQLite::CmyDataBase db;
-            ASSERT_EQ(db.Open(path), 0);
-            ASSERT_EQ(db.Execute(u"delete from Taches where Id<>101"), 0);
-            ASSERT_EQ(db.Execute(u"update Taches set Fin=0 where Id=101"), 0);
             Platform::Settings settings;
             settings.setInt(u"Tray", u"StandBy", u"Task", -1);
             settings.setInt(u"Tray", u"StandBy", u"User", -1);
