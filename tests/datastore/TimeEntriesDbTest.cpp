@@ -1270,6 +1270,79 @@ TEST_F(TimeEntriesDb, AStopGivesWayToThePlannedEntriesItRanInto)
     EXPECT_EQ(row(1).Fin, at(9, 30));
 }
 
+// The stop over the layouts of planned entries where a sweep of free time
+// goes wrong: nested, back to back, beginning with the task, covering its
+// whole time, and beside a deleted one. The task's rows are exactly the
+// time no other entry holds, none empty, none shared; the others stay as
+// they are; one undo puts the file back.
+TEST_F(TimeEntriesDb, AStopGivesWayToNestedBackToBackAndSameStartEntries)
+{
+    Platform::Clock::setFixedNow(at(12, 0));
+    struct Planned
+    {
+        int id;
+        qint64 debut, fin;
+        int deleted = 0;
+    };
+    struct Case
+    {
+        const char *what;
+        std::vector<Planned> planned;
+        std::vector<std::pair<qint64, qint64>> task; // entry 1, then its parts
+    };
+    const Case cases[] = {
+        {"nested: the outer meeting's last part is not booked twice",
+         {{2, at(10, 0), at(11, 0)}, {3, at(10, 15), at(10, 30)}},
+         {{at(9, 30), at(10, 0)}, {at(11, 0), at(12, 0)}}},
+        {"back to back: no part of no length between them",
+         {{2, at(10, 0), at(10, 30)}, {3, at(10, 30), at(11, 0)}},
+         {{at(9, 30), at(10, 0)}, {at(11, 0), at(12, 0)}}},
+        {"a meeting beginning with the task: the task starts after it",
+         {{2, at(9, 30), at(10, 0)}, {3, at(11, 0), at(11, 30)}},
+         {{at(10, 0), at(11, 0)}, {at(11, 30), at(12, 0)}}},
+        {"a meeting beginning with the task and in progress: nothing of its own, it ends at its start",
+         {{2, at(9, 30), at(13, 0)}},
+         {{at(9, 30), at(9, 30)}}},
+        {"a deleted meeting takes nothing", {{2, at(10, 0), at(11, 0), 1}}, {{at(9, 30), at(12, 0)}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(db->Execute(u"delete from Taches"), 0);
+        put(1, at(9, 30), Running, 32, 35, "la tâche");
+        for (const Planned &p : c.planned)
+            put(p.id, p.debut, p.fin, 40, 41, "réunion", p.deleted);
+        history.Reset();
+        const QString before = dump();
+        ASSERT_TRUE(db->StopTimeEntry(1, at(12, 0)));
+        std::vector<std::pair<qint64, qint64>> task;
+        const std::vector<tTacheFull> rows = live();
+        for (const tTacheFull &r : rows) {
+            if (r.IdProjet == 32)
+                task.emplace_back(r.Debut, r.Fin);
+        }
+        EXPECT_EQ(task, c.task);
+        for (const Planned &p : c.planned) {
+            EXPECT_EQ(row(p.id).Debut, p.debut);
+            EXPECT_EQ(row(p.id).Fin, p.fin);
+        }
+        // The task's rows share no time with any other row (the nested
+        // meetings, planned so, share theirs).
+        for (size_t i = 0; i < rows.size(); ++i) {
+            for (size_t j = i + 1; j < rows.size(); ++j) {
+                if (rows[i].IdProjet != 32 && rows[j].IdProjet != 32)
+                    continue;
+                EXPECT_FALSE(rows[i].Debut < rows[j].Fin && rows[j].Debut < rows[i].Fin)
+                    << "rows " << rows[i].Id << " and " << rows[j].Id << " cover the same time";
+            }
+            if (rows[i].Id != 1) {
+                EXPECT_LT(rows[i].Debut, rows[i].Fin) << "row " << rows[i].Id << " ends where it starts";
+            }
+        }
+        undoOnce();
+        EXPECT_EQ(dump(), before);
+    }
+}
+
 TEST_F(TimeEntriesDb, AFailedSaveRollsEveryNeighbourBack)
 {
     put(1, at(9, 0), at(10, 30));
@@ -1630,6 +1703,17 @@ TEST_F(TimeEntriesDb, IndexesAreMadeForOldFilesTooWithoutAVersionChange)
             steps += plan->GetCell(r, plan->columnCount() - 1) + u'\n';
         EXPECT_TRUE(steps.contains(QString::fromLatin1(c.step))) << steps.toStdString();
     }
+    // A stop that gives way looks for the entries it ran into among the
+    // live entries' starts inside the running time alone: no scan of the
+    // history, however long.
+    SQLite::MyTablePtr plan = reopened.Query(QStringLiteral("explain query plan ")
+                                             + CBdD::FinishedEntriesStartedWithinSql(at(9, 0), at(12, 0)));
+    ASSERT_TRUE(plan.hasRows());
+    QString steps;
+    for (int r = 0; r < plan->rowCount(); ++r)
+        steps += plan->GetCell(r, plan->columnCount() - 1) + u'\n';
+    EXPECT_TRUE(steps.contains(QStringLiteral("USING INDEX TachesLiveStart (<expr>>? AND <expr><?)")))
+        << steps.toStdString();
 }
 
 TEST_F(TimeEntriesDb, ALockedFileOpensWithoutTheIndexAndWithoutAnError)

@@ -366,3 +366,81 @@ TEST(TimeEntryOverlap, ARunningEntryEndsNow)
     EXPECT_EQ(EndAt(entry(6, at(12, 0), Running), now), at(12, 0));
     EXPECT_FALSE(Collides(entry(-1, at(11, 0), at(11, 30)), entry(6, at(12, 0), Running), now));
 }
+
+// The time of its own of a task running since 09:05, up to a stop (or now)
+// at 12:30, with the entries it ran into taken out. Every table row also
+// checks what makes the pieces a valid set of entries: in order, none
+// empty, none overlapping another or any entry that took time.
+TEST(TimeEntryOverlap, RunningPiecesLeaveOutTheEntriesThatBeganInsideTheRunningTime)
+{
+    const qint64 start = at(9, 5);
+    const qint64 end = at(12, 30);
+    const auto period = [](qint64 debut, qint64 fin) { return tDebutFin{debut, fin}; };
+    struct Case
+    {
+        const char *what;
+        std::vector<tDebutFin> others;
+        std::vector<tDebutFin> pieces;
+    };
+    const Case cases[] = {
+        {"none: the whole time", {}, {period(start, end)}},
+        {"a meeting inside", {period(at(11, 1), at(11, 59))},
+         {period(start, at(11, 1)), period(at(11, 59), end)}},
+        {"in any order, two apart",
+         {period(at(11, 0), at(11, 30)), period(at(10, 0), at(10, 15))},
+         {period(start, at(10, 0)), period(at(10, 15), at(11, 0)), period(at(11, 30), end)}},
+        {"nested: the outer one's end counts, its inside adds nothing",
+         {period(at(10, 0), at(11, 0)), period(at(10, 15), at(10, 30))},
+         {period(start, at(10, 0)), period(at(11, 0), end)}},
+        {"nested, the inner one ending with the outer", {period(at(10, 0), at(11, 0)), period(at(10, 30), at(11, 0))},
+         {period(start, at(10, 0)), period(at(11, 0), end)}},
+        {"overlapping each other", {period(at(10, 0), at(10, 40)), period(at(10, 20), at(11, 0))},
+         {period(start, at(10, 0)), period(at(11, 0), end)}},
+        {"back to back: no empty piece between them",
+         {period(at(10, 0), at(10, 30)), period(at(10, 30), at(11, 0))},
+         {period(start, at(10, 0)), period(at(11, 0), end)}},
+        {"one in progress at the stop: nothing after its start",
+         {period(at(12, 0), at(13, 0))}, {period(start, at(12, 0))}},
+        {"one ending at the stop", {period(at(12, 0), end)}, {period(start, at(12, 0))}},
+        {"one starting exactly at the running start takes the beginning",
+         {period(start, at(9, 45))}, {period(at(9, 45), end)}},
+        {"one starting at the running start and lasting past the stop: nothing of its own",
+         {period(start, at(13, 0))}, {}},
+        {"one that began before it is none of these", {period(at(9, 0), at(9, 30))}, {period(start, end)}},
+        {"one starting at the stop or later is none of these",
+         {period(end, at(13, 0)), period(at(15, 0), at(16, 0))}, {period(start, end)}},
+        {"another running entry takes nothing", {period(at(10, 0), Running)}, {period(start, end)}},
+        {"an end before its own start takes no time, and no piece is placed twice",
+         {period(at(10, 0), at(9, 50)), period(at(11, 0), at(11, 30))},
+         {period(start, at(10, 0)), period(at(10, 0), at(11, 0)), period(at(11, 30), end)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<tDebutFin> pieces = RunningPieces(start, end, c.others);
+        EXPECT_EQ(pieces, c.pieces);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_LT(pieces[i].Debut, pieces[i].Fin);
+            EXPECT_GE(pieces[i].Debut, start);
+            EXPECT_LE(pieces[i].Fin, end);
+            if (i > 0) {
+                EXPECT_LE(pieces[i - 1].Fin, pieces[i].Debut);
+            }
+            for (const tDebutFin &other : c.others) {
+                if (other.Fin != 0 && other.Debut >= start) {
+                    EXPECT_FALSE(other.Debut < pieces[i].Fin && pieces[i].Debut < other.Fin);
+                }
+            }
+        }
+    }
+
+    // Nothing to share before the start: a stop at the start, or a running
+    // entry whose start lies after now (a clock set back).
+    EXPECT_TRUE(RunningPieces(start, start, {}).empty());
+    EXPECT_TRUE(RunningPieces(start, at(9, 0), {}).empty());
+
+    // The seconds of pieces within a window: what a day's total counts.
+    const std::vector<tDebutFin> pieces{period(start, at(11, 1)), period(at(11, 59), end)};
+    EXPECT_EQ(SecondsWithin(pieces, at(0, 0), at(11, 30)), at(11, 1) - start);
+    EXPECT_EQ(SecondsWithin(pieces, at(11, 0), at(12, 0)), 2 * 60);
+    EXPECT_EQ(SecondsWithin(pieces, at(13, 0), at(14, 0)), 0);
+}

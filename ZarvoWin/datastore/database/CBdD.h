@@ -352,14 +352,21 @@ public:
     // the same write, which fails when the favourite has no row.
     bool SaveTimeEntry(const tTacheFull &entry, int favoriteId = -1);
     bool SetTimeEntryTimes(int id, qint64 start, qint64 end);
+    // The statement reading the start and end (in that order) of the live
+    // finished entries that began at or after `from` and before `to`,
+    // through the index of the live entries' starts, so that it costs the
+    // same whatever the length of the history: what an entry running from
+    // `from` gives way to up to `to`.
+    static QString FinishedEntriesStartedWithinSql(qint64 from, qint64 to);
     // Ends the live running entry `id` at `end`; false, with nothing
     // written, when the entry is not running (any more), is deleted, or
     // starts after `end`. With `giveWay`, finished entries that began
     // inside its time (a meeting it ran into) keep theirs: the running
-    // entry ends at the first one's start, and each free stretch after one,
-    // up to `end`, becomes an entry of its own with the same fields; one
-    // undo step puts it back. Without, it simply ends at `end`: for
-    // entries the user runs side by side, stopped together.
+    // entry keeps the free stretches of its time up to `end`
+    // (TimeEntryOverlap::RunningPieces), its row the first one and each
+    // further one an entry of its own with the same fields; one undo step
+    // puts it back. Without, it simply ends at `end`: for entries the user
+    // runs side by side, stopped together.
     static constexpr bool GiveWay = true;
     static constexpr bool EndAsIs = false;
     bool StopTimeEntry(int id, qint64 end, bool giveWay = GiveWay);

@@ -245,12 +245,15 @@ bool readCollisions(CBdD &db, const tTacheFull &entry, qint64 now, std::vector<t
 
 // Inside an open write: ends the live running entry `id` at `end`. With
 // `giveWay` it gives way to the finished entries it ran into (a meeting
-// planned for later that began while it ran, so after its start): the
-// entry keeps its time up to the first of them, and each free stretch after
-// one, up to `end`, becomes an entry of its own with the same fields, so
-// that two entries never cover the same time. An entry that began before it
-// is none of these. False, with nothing written, when the entry is not live
-// and running, or when `end` lies before its start.
+// planned for later that began while it ran, so at or after its start):
+// it keeps the stretches of its time that no such entry takes
+// (TimeEntryOverlap::RunningPieces, which the totals count while it runs),
+// its row the first of them and each further one an entry of its own with
+// the same fields, so that two entries never cover the same time. An entry
+// that began before it is none of these. When nothing of the time is its
+// own it ends at its start, as a stop at that very instant does. False,
+// with nothing written, when the entry is not live and running, or when
+// `end` lies before its start.
 bool endRunningEntry(CBdD &db, int id, qint64 end, bool giveWay = true)
 {
     SQLite::MyTablePtr t =
@@ -261,30 +264,25 @@ bool endRunningEntry(CBdD &db, int id, qint64 end, bool giveWay = true)
     EntryColumns(*t).Read(*t, 0, running);
     if (end < running.Debut)
         return false;
-    std::vector<tDebutFin> free;
-    qint64 cursor = running.Debut;
+    std::vector<tDebutFin> pieces;
     if (giveWay) {
-        SQLite::MyTablePtr met = db.Query(
-            Formatter::sprintf(u"Select Debut, Fin FROM Taches Where Deleted=0 and Id <> %d and Fin <> 0 and "
-                               u"Debut < %I64d and Debut > %I64d order by Debut",
-                               {id, end, running.Debut}));
+        SQLite::MyTablePtr met = db.Query(CBdD::FinishedEntriesStartedWithinSql(running.Debut, end));
         if (!met)
             return false;
-        for (int r = 0; r < met->rowCount(); ++r) {
-            const qint64 debut = met->GetInt64At(r, 0);
-            if (debut > cursor)
-                free.push_back({cursor, debut});
-            cursor = std::max(cursor, met->GetInt64At(r, 1));
-        }
+        std::vector<tDebutFin> others(size_t(met->rowCount()));
+        for (int r = 0; r < met->rowCount(); ++r)
+            others[size_t(r)] = {met->GetInt64At(r, 0), met->GetInt64At(r, 1)};
+        pieces = TimeEntryOverlap::RunningPieces(running.Debut, end, others);
+    } else if (end > running.Debut) {
+        pieces.push_back({running.Debut, end});
     }
-    if (cursor < end || free.empty())
-        free.push_back({cursor, std::max(cursor, end)});
-    // The first stretch begins at the entry's start: only its end changes.
-    if (!changeEntryColumns(db, id, {u"Fin"}, Formatter::sprintf(u"Fin=%I64d", {free.front().Fin}),
+    const tDebutFin first = pieces.empty() ? tDebutFin{running.Debut, running.Debut} : pieces.front();
+    if (!changeEntryColumns(db, id, {u"Debut", u"Fin"},
+                            Formatter::sprintf(u"Debut=%I64d,Fin=%I64d", {first.Debut, first.Fin}),
                             QStringLiteral("Fin=0 and Deleted=0")))
         return false;
-    for (size_t i = 1; i < free.size(); ++i) {
-        const tDebutFin piece = free[i];
+    for (size_t i = 1; i < pieces.size(); ++i) {
+        const tDebutFin piece = pieces[i];
         if (db.InsertNewRow(CBdD::TableTaches,
                             [&](int newId) { return insertEntryStatement(newId, piece.Debut, piece.Fin, running); })
             < 0)
@@ -298,6 +296,19 @@ bool endRunningEntry(CBdD &db, int id, qint64 end, bool giveWay = true)
 // =====================================================================
 // Reads
 // =====================================================================
+
+QString CBdD::FinishedEntriesStartedWithinSql(qint64 from, qint64 to)
+{
+    // The live entries' index is keyed on -Debut under "Deleted=0 and
+    // -Debut is not null": a read that names both takes it and reads the
+    // entries of [from, to) alone, where a condition on Debut itself reads
+    // the whole history. The bounds are negated here, kept clear of the
+    // one value that has no negation.
+    const qint64 lowest = std::numeric_limits<qint64>::min() + 1;
+    return Formatter::sprintf(u"select Debut, Fin from Taches where Deleted=0 and -Debut is not null and "
+                              u"-Debut <= %I64d and -Debut > %I64d and Fin <> 0",
+                              {-std::max(from, lowest), -std::max(to, lowest)});
+}
 
 bool CBdD::GetTimeEntry(tTacheFull &entry, int id, bool *failed)
 {

@@ -134,4 +134,37 @@ tOverwritePlan PlanOverwrite(const tTacheFull &entry, const std::vector<tTacheFu
     return plan;
 }
 
+std::vector<tDebutFin> RunningPieces(qint64 start, qint64 end, std::span<const tDebutFin> others)
+{
+    std::vector<tDebutFin> pieces;
+    if (end <= start)
+        return pieces;
+    std::vector<tDebutFin> met;
+    for (const tDebutFin &other : others) {
+        if (other.Fin != 0 && other.Debut >= start && other.Debut < end)
+            met.push_back(other);
+    }
+    std::sort(met.begin(), met.end(), [](const tDebutFin &a, const tDebutFin &b) { return a.Debut < b.Debut; });
+    qint64 cursor = start; // everything before it is placed or taken
+    for (const tDebutFin &other : met) {
+        if (other.Debut > cursor)
+            pieces.push_back({cursor, other.Debut});
+        // An end before its own start takes no time, and never sends the
+        // cursor back over a piece already placed.
+        cursor = std::max({cursor, other.Debut, other.Fin});
+        if (cursor >= end)
+            return pieces;
+    }
+    pieces.push_back({cursor, end});
+    return pieces;
+}
+
+qint64 SecondsWithin(std::span<const tDebutFin> pieces, qint64 from, qint64 to)
+{
+    qint64 seconds = 0;
+    for (const tDebutFin &piece : pieces)
+        seconds += std::max<qint64>(0, std::min(piece.Fin, to) - std::max(piece.Debut, from));
+    return seconds;
+}
+
 } // namespace TimeEntryOverlap

@@ -3,6 +3,7 @@
 #include "tTacheFull.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 // How a new or moved time entry meets the live entries it collides with.
@@ -79,5 +80,24 @@ struct tOverwritePlan
 // colliding row starting at or after its start is deleted and every
 // earlier one is cut. Afterwards no live row overlaps the entry.
 tOverwritePlan PlanOverwrite(const tTacheFull &entry, const std::vector<tTacheFull> &colliding, qint64 now);
+
+// The time of its own of an entry that runs from `start`, up to `end` (a
+// stop, or now while it runs): the stretches left once the finished
+// entries that began inside that time are taken out, a meeting planned
+// inside the running time above all. Of `others`, in any order, only the
+// finished entries that began at or after `start` and before `end` take
+// time: an entry that began before the running one is none of these, and
+// an entry still running (the running entry itself, or one the user runs
+// beside it) takes nothing. Nested and back-to-back entries take their
+// union. In start order, no piece empty: an empty result when nothing of
+// the time is the entry's own (or `end` is not after `start`).
+//
+// The stop stores exactly these pieces, and every total counts a running
+// entry as these pieces up to now, so that the time is never counted twice
+// and a total never changes when the entry is stopped.
+std::vector<tDebutFin> RunningPieces(qint64 start, qint64 end, std::span<const tDebutFin> others);
+
+// The seconds of `pieces` that lie within [from, to).
+qint64 SecondsWithin(std::span<const tDebutFin> pieces, qint64 from, qint64 to);
 
 } // namespace TimeEntryOverlap
