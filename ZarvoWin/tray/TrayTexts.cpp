@@ -3,10 +3,12 @@
 #include "CTranslationStore.h"
 #include "LocalTime.h"
 #include "Settings.h"
+#include "TimeEntryOverlap.h"
 
 #include <QLocale>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -93,12 +95,16 @@ TrayTexts::tToday TrayTexts::ComputeToday(const std::vector<tTacheFull> &today, 
     tToday result;
     const qint64 midnight = Platform::LocalTime::dayStart(now);
     bool running = false;
-    for (const tTacheFull &entry : today) {
-        const qint64 start = std::max(entry.Debut, midnight);
-        // Time worked only: a running entry up to now, and nothing after
-        // now of one planned for later.
-        const qint64 end = entry.IsRunning() ? now : std::min(entry.Fin, now);
-        const qint64 length = std::max<qint64>(end - start, 0);
+    std::vector<tDebutFin> periods;
+    periods.reserve(today.size());
+    for (const tTacheFull &entry : today)
+        periods.push_back({entry.Debut, entry.Fin});
+    // Time worked only, as the main window's views count it: a running
+    // entry up to now without the time of the entries it ran into, and
+    // nothing after now of one planned for later.
+    for (size_t i = 0; i < periods.size(); ++i) {
+        const tTacheFull &entry = today[i];
+        const qint64 length = TimeEntryOverlap::WorkedWithin(periods, i, midnight, now, now);
         result.total += length;
         // The list is in start order: the last running one is the task in
         // hand.

@@ -78,11 +78,12 @@ public:
 
     // Today's totals from today's entries in list order: each counts from
     // the later of its start and midnight (local) to its end, never past
-    // now: a running entry up to now, nothing of an entry planned for later
-    // (the time worked only). `todayText` is the duration of them all;
-    // `lastTaskText` the part of today of the running entry that started
-    // last (the task in hand), "..." when none runs: a meeting planned for
-    // later today, last in the list, is not the task in hand.
+    // now: a running entry up to now without the time of the entries it ran
+    // into, nothing of an entry planned for later (the time worked only,
+    // TimeEntryOverlap::WorkedWithin). `todayText` is the duration of them
+    // all; `lastTaskText` the part of today of the running entry that
+    // started last (the task in hand), "..." when none runs: a meeting
+    // planned for later today, last in the list, is not the task in hand.
     struct tToday
     {
         qint64 total = 0;

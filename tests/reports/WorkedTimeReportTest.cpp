@@ -1,6 +1,7 @@
 // Reports count the time worked: each line its part before the present the
-// build takes (a running entry up to now, an entry planned for later
-// nothing until it is under way, one in progress up to now), and the
+// build takes (a running entry up to now, without the time of the entries
+// it ran into, an entry planned for later nothing until it is under way,
+// one in progress up to now), and the
 // groups, the total row, the costs and the cross tables add those parts;
 // so do the report window, its print lines and its exports. Real builds on
 // real database files, under a fixed clock.
@@ -73,7 +74,10 @@ std::vector<tStored> stored()
 
 // The report's lines (an entry, or its piece of one day): the seconds
 // worked at each present and the end the line shows (none while it runs
-// into the present; the stored end of one planned for later).
+// into the present; the stored end of one planned for later). A running
+// entry counts its time without that of the finished entries that began
+// inside it (as its stop would store it): entry 2 gives way to 5 and 4,
+// the task 3 to the meeting 4; neither to the other, which runs too.
 struct tLine
 {
     int id;
@@ -88,9 +92,9 @@ const tLine Lines[] = {
     {7, QDate(2024, 2, 20), 4, 0.0, 7200, 7200, "12:00"},
     {1, QDate(2024, 3, 5), 3, 60.0, 5400, 5400, "15:30"},
     {2, QDate(2024, 3, 5), 4, 90.5, 7200, 7200, "23:59"},     // up to midnight
-    {2, Today, 4, 90.5, 9 * 3600 + 14 * 60, 12 * 3600 + 30 * 60, ""}, // from midnight to now
+    {2, Today, 4, 90.5, 9 * 3600, (9 * 60 + 91 + 33) * 60, ""}, // from midnight to now, less 5 and 4
     {5, Today, 4, 60.0, 14 * 60, 30 * 60, "09:30"},
-    {3, Today, 2, 60.0, 7 * 60, 3 * 3600 + 23 * 60, ""},
+    {3, Today, 2, 60.0, 7 * 60, (114 + 33) * 60, ""}, // less the meeting
     {4, Today, 3, 90.5, 0, 56 * 60, "11:57"},
     {6, QDate(2024, 3, 8), 2, 90.5, 0, 0, "11:00"},
 };
@@ -200,13 +204,13 @@ TEST_F(WorkedTimeReportTest, EachLineAndEachTotalIsTheTimeWorked)
         int periode;
         qint64 total;
     } cases[] = {
-        {"today at 09:14", AtNineFourteen, 8, (9 * 60 + 14) + 14 + 7},
-        {"this week at 09:14", AtNineFourteen, 6, (9 * 60 + 14) + 14 + 7 + 90 + 120},
-        {"the whole database at 09:14", AtNineFourteen, 0, (9 * 60 + 14) + 14 + 7 + 90 + 120 + 120},
-        {"today at 12:30", AtTwelveThirty, 8, (12 * 60 + 30) + 30 + (3 * 60 + 23) + 56},
-        {"this week at 12:30", AtTwelveThirty, 6, (12 * 60 + 30) + 30 + (3 * 60 + 23) + 56 + 90 + 120},
+        {"today at 09:14", AtNineFourteen, 8, (9 * 60) + 14 + 7},
+        {"this week at 09:14", AtNineFourteen, 6, (9 * 60) + 14 + 7 + 90 + 120},
+        {"the whole database at 09:14", AtNineFourteen, 0, (9 * 60) + 14 + 7 + 90 + 120 + 120},
+        {"today at 12:30", AtTwelveThirty, 8, (9 * 60 + 91 + 33) + 30 + (114 + 33) + 56},
+        {"this week at 12:30", AtTwelveThirty, 6, (9 * 60 + 91 + 33) + 30 + (114 + 33) + 56 + 90 + 120},
         {"the whole database at 12:30", AtTwelveThirty, 0,
-         (12 * 60 + 30) + 30 + (3 * 60 + 23) + 56 + 90 + 120 + 120},
+         (9 * 60 + 91 + 33) + 30 + (114 + 33) + 56 + 90 + 120 + 120},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -375,20 +379,102 @@ TEST_F(WorkedTimeReportTest, TheDaysStoryGivesTheTimeWorkedAtEveryStep)
     EXPECT_EQ(totals(8), std::make_pair(qint64(13 * 60), 13.0)) << "the meeting adds nothing before it begins";
     EXPECT_EQ(totals(6), std::make_pair(qint64(13 * 60), 13.0));
 
+    // The meeting in progress, the task running on: the time counts once,
+    // the task's time up to the meeting and the meeting's up to now.
+    Platform::Clock::setFixedNow(today(11, 30));
+    EXPECT_EQ(totals(8).first, qint64((114 + 29) * 60));
+    EXPECT_NEAR(totals(8).second, 114.0 + std::round(29 * 90.5 / 0.6) / 100.0, 1e-6);
+
+    // 09:07 to 12:30: 1 h 54 of the task, 56 minutes of meeting (at 90.5),
+    // 33 minutes of the task again, counted so before the stop and after.
+    const auto worked = std::make_pair(qint64(3 * 3600 + 23 * 60), 114.0 + std::round(56 * 90.5 / 0.6) / 100.0 + 33.0);
     Platform::Clock::setFixedNow(today(12, 30));
+    EXPECT_EQ(totals(8).first, worked.first) << "before the stop";
+    EXPECT_NEAR(totals(8).second, worked.second, 1e-6);
     {
         CBdD db(path);
         ASSERT_TRUE(db.StopTimeEntry(task, today(12, 30)));
         EXPECT_EQ(db.Query(u"select count(*) from Taches where Deleted=0")->GetFirstInt(), 3)
             << "the task, the meeting, the task's time after it";
     }
-    // 09:07 to 12:30: 1 h 54 of the task, 56 minutes of meeting (at 90.5),
-    // 33 minutes of the task again.
-    const auto worked = std::make_pair(qint64(3 * 3600 + 23 * 60), 114.0 + std::round(56 * 90.5 / 0.6) / 100.0 + 33.0);
     EXPECT_EQ(totals(8).first, worked.first);
     EXPECT_NEAR(totals(8).second, worked.second, 1e-6);
     EXPECT_EQ(totals(6).first, worked.first);
     EXPECT_EQ(totals(0).first, worked.first);
+}
+
+// A task running since 09:05 through a meeting of another project at
+// 11:01-11:59, at 11:30 and at 12:30: today's report counts the time worked
+// once, 2:25 and 3:25 (2:54 and 4:23 were counted), grouped and as a cross
+// table. A report of the task's project alone, which lists no meeting,
+// still leaves the meeting's time out of the task's line. The stop at 12:30
+// changes no figure.
+TEST_F(WorkedTimeReportTest, ATaskRunningThroughAMeetingCountsItsTimeOnce)
+{
+    put({10, today(9, 5), 0, 2, 5});
+    put({11, today(11, 1), today(11, 59), 4, 6});
+    struct Case
+    {
+        const char *what;
+        qint64 now;
+        const char *projects;
+        qint64 total; // minutes
+        qint64 task;  // minutes of the task's line
+    };
+    const Case cases[] = {
+        {"every project at 11:30", today(11, 30), "", 2 * 60 + 25, 60 + 56},
+        {"the task's project at 11:30", today(11, 30), "(2)", 60 + 56, 60 + 56},
+        {"every project at 12:30", today(12, 30), "", 3 * 60 + 25, 2 * 60 + 27},
+        {"the task's project at 12:30", today(12, 30), "(2)", 2 * 60 + 27, 2 * 60 + 27},
+    };
+    const auto check = [&](const Case &c) {
+        SCOPED_TRACE(c.what);
+        Platform::Clock::setFixedNow(c.now);
+        tReportDefinition grouped = definitionOf(8, false);
+        grouped.Projets = QString::fromUtf8(c.projects);
+        CReportModel model;
+        ASSERT_TRUE(BuildReportData(grouped, path, std::make_shared<tReportSnapshot>(snapshot), model, nullptr).Ok);
+        EXPECT_EQ(model.TotalRow()->Item().GroupLineOf()->Duree, c.total * 60);
+        const CReportRowTree &tree = model.Tree();
+        int taskLines = 0;
+        for (const CTreeItem *row = tree.FirstRoot(); row; row = tree.GetNextItem(tree.FirstRoot(), row, false)) {
+            const tReportEntry *e = row->Item().EntryOf();
+            if (!e || e->Id != 10)
+                continue;
+            ++taskLines;
+            tReportCellValue value;
+            ASSERT_TRUE(model.GetCellValue(column(model, 5), row, value));
+            EXPECT_DOUBLE_EQ(value.Value, double(c.task * 60));
+            EXPECT_EQ(model.GetCellText(column(model, 4), row, false, true), QString())
+                << "a running entry's line keeps its empty end";
+        }
+        EXPECT_EQ(taskLines, 1);
+        tReportDefinition cross = definitionOf(8, true);
+        cross.Projets = grouped.Projets;
+        CReportModel byDay;
+        ASSERT_TRUE(BuildReportData(cross, path, std::make_shared<tReportSnapshot>(snapshot), byDay, nullptr).Ok);
+        const tReportTotalLine *sums = byDay.TotalRow()->Item().TotalLineOf();
+        ASSERT_FALSE(sums->Sums.empty());
+        EXPECT_EQ(sums->Sums.back(), c.total * 60);
+    };
+    for (const Case &c : cases)
+        check(c);
+
+    {
+        CBdD db(path);
+        ASSERT_TRUE(db.StopTimeEntry(10, today(12, 30)));
+    }
+    for (const Case &c : cases) {
+        if (c.now != today(12, 30))
+            continue;
+        // The task's time after the meeting is a line of its own now.
+        Platform::Clock::setFixedNow(c.now);
+        tReportDefinition grouped = definitionOf(8, false);
+        grouped.Projets = QString::fromUtf8(c.projects);
+        CReportModel model;
+        ASSERT_TRUE(BuildReportData(grouped, path, std::make_shared<tReportSnapshot>(snapshot), model, nullptr).Ok);
+        EXPECT_EQ(model.TotalRow()->Item().GroupLineOf()->Duree, c.total * 60) << "after the stop, " << c.what;
+    }
 }
 
 // The report window: the grid's total row and groups show the time worked,
@@ -454,8 +540,9 @@ TEST_F(WorkedTimeReportWindowTest, TheWindowItsPrintLinesAndItsExportsShowTheTim
         return out;
     };
     const auto d = [&](int minutes) { return config.FormatDuration(qint64(minutes) * 60); };
-    EXPECT_EQ(shown(), (QStringList{"Total\u00A0: " + d(575), "Clients " + d(7), "Alpha " + d(7), "09:07 " + d(7),
-                                    "Alpha-Web " + d(0), "11:01 " + d(0), "Interne " + d(568), "00:00 " + d(554),
+    // Entry 2, running since yesterday, gives way to entry 5 in progress.
+    EXPECT_EQ(shown(), (QStringList{"Total\u00A0: " + d(561), "Clients " + d(7), "Alpha " + d(7), "09:07 " + d(7),
+                                    "Alpha-Web " + d(0), "11:01 " + d(0), "Interne " + d(554), "00:00 " + d(540),
                                     "09:00 " + d(14)}));
 
     // The print lines write the grid's texts.
@@ -465,36 +552,37 @@ TEST_F(WorkedTimeReportWindowTest, TheWindowItsPrintLinesAndItsExportsShowTheTim
     for (const CReportPrintLayout::tLine &line : layout.Lines())
         if (line.Row == model.TotalRow())
             printedTotal = layout.LineTexts(line).value(duration);
-    EXPECT_EQ(printedTotal, d(575));
+    EXPECT_EQ(printedTotal, d(561));
 
     // The exports: the total row first, then the groups and the entries.
     const QString csv = TestFolders::file(QStringLiteral("today.csv"));
     ASSERT_TRUE(ReportCsvExport::Write(view->Model(), csv, 0, QStringLiteral(";")));
     const std::vector<QStringList> read = CsvReadBack::read(csv, QStringLiteral(";"));
     ASSERT_GE(read.size(), 2u);
-    EXPECT_EQ(read[1].value(duration), QStringLiteral("9:35"));
+    EXPECT_EQ(read[1].value(duration), QStringLiteral("9:21"));
     EXPECT_EQ(read[1].value(cost), model.GetExportText(cost, model.TotalRow()));
     const QString xls = TestFolders::file(QStringLiteral("today.xls"));
     ASSERT_EQ(ReportXlsExport::Write(view->Model(), xls, 1), ReportXlsExport::Result::Written);
     const ReadBack::Check check = ReadBack::read(xls);
     ASSERT_TRUE(check.ran);
     const auto cells = ReadBack::cellsOf(check.result.value("sheets").toArray().at(0).toObject());
-    EXPECT_NEAR(cells.at({1, duration}).value.toDouble(), 575.0 / (24 * 60), 1e-9);
-    // 554 minutes at 90.5, 14 and 7 at 60.
-    const double amount = std::round(554 * 90.5 / 0.6) / 100.0 + 14.0 + 7.0;
+    EXPECT_NEAR(cells.at({1, duration}).value.toDouble(), 561.0 / (24 * 60), 1e-9);
+    // 540 minutes at 90.5, 14 and 7 at 60.
+    const double amount = std::round(540 * 90.5 / 0.6) / 100.0 + 14.0 + 7.0;
     EXPECT_NEAR(cells.at({1, cost}).value.toDouble(), amount, 1e-6);
 
-    // Past the meeting, the task still running: a refresh.
+    // Past the meeting, the task still running: a refresh. The task counts
+    // the time the meeting leaves it, the meeting its own.
     Platform::Clock::setFixedNow(instantOf(AtTwelveThirty));
     frame->RebuildReport();
-    EXPECT_EQ(shown(), (QStringList{"Total\u00A0: " + d(1039), "Clients " + d(259), "Alpha " + d(259),
-                                    "09:07 " + d(203), "Alpha-Web " + d(56), "11:01 " + d(56), "Interne " + d(780),
-                                    "00:00 " + d(750), "09:00 " + d(30)}));
+    EXPECT_EQ(shown(), (QStringList{"Total\u00A0: " + d(897), "Clients " + d(203), "Alpha " + d(203),
+                                    "09:07 " + d(147), "Alpha-Web " + d(56), "11:01 " + d(56), "Interne " + d(694),
+                                    "00:00 " + d(664), "09:00 " + d(30)}));
     grid->BuildPrintLines();
     for (const CReportPrintLayout::tLine &line : grid->PrintLayout().Lines())
         if (line.Row == model.TotalRow())
             printedTotal = grid->PrintLayout().LineTexts(line).value(duration);
-    EXPECT_EQ(printedTotal, d(1039));
+    EXPECT_EQ(printedTotal, d(897));
 }
 
 } // namespace

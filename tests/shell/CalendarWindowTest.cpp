@@ -136,6 +136,28 @@ TEST_F(CalendarWindowTest, AStoredChangeAndTheTimerReachTheShownView)
     (void)id;
 }
 
+// The time the running task has worked, which the project tracking adds to
+// its project's, leaves out a meeting it runs through, at the timer's
+// ticks as after a write: the stop would store it so.
+TEST_F(CalendarWindowTest, TheRunningTaskCountsItsOwnTimeBesideAMeeting)
+{
+    const QDate tuesday(2024, 3, 5);
+    Platform::Clock::setFixedNow(at(tuesday, 9, 5));
+    const int task = saveEntry(at(tuesday, 9, 5), 0);
+    Platform::Clock::setFixedNow(at(tuesday, 10, 0));
+    saveEntry(at(tuesday, 11, 1), at(tuesday, 11, 59));
+    ASSERT_EQ(app->CurrentEntry().Entry.Id, task);
+    EXPECT_EQ(app->CurrentEntry().Elapsed, 55 * 60);
+    Platform::Clock::setFixedNow(at(tuesday, 11, 30));
+    frame().OnTimer();
+    EXPECT_EQ(app->CurrentEntry().Elapsed, 116 * 60);
+    Platform::Clock::setFixedNow(at(tuesday, 12, 30));
+    frame().OnTimer();
+    EXPECT_EQ(app->CurrentEntry().Elapsed, (116 + 31) * 60);
+    CBdD().RefreshCurrentEntry();
+    EXPECT_EQ(app->CurrentEntry().Elapsed, (116 + 31) * 60);
+}
+
 TEST_F(CalendarWindowTest, TheEntryCommandsFollowTheSelection)
 {
     const int id = saveEntry(Now - 3 * 3600, Now - 2 * 3600 - 600); // 7:00 to 7:50

@@ -169,6 +169,22 @@ TEST(DayLayout, ClippingMinimumHeightAndTotals)
         {"planned for later today", {entry(at(9, 0), at(10, 0)), entry(at(16, 0), at(17, 0))},
          {{540, 600, 0, 1}, {960, 1020, 0, 1}}, 1, 3600, Day, at(15, 30)},
         {"in progress", {entry(at(15, 0), at(16, 0))}, {{900, 960, 0, 1}}, 1, 1800, Day, at(15, 30)},
+        // A task running through a meeting counts that time once: its own
+        // time up to now, as its stop would store it, beside the meeting's
+        // part up to now (2:25 at 11:30, where 2:54 was counted).
+        {"running since 09:05 through a meeting in progress",
+         {entry(at(9, 5), 0), entry(at(11, 1), at(11, 59))},
+         {{545, 690, 0, 1}, {661, 719, 1, 2}}, 2, 2 * 3600 + 25 * 60, Day, at(11, 30)},
+        {"running since 09:05 after a meeting",
+         {entry(at(9, 5), 0), entry(at(11, 1), at(11, 59))},
+         {{545, 750, 0, 1}, {661, 719, 1, 2}}, 2, 3 * 3600 + 25 * 60, Day, at(12, 30)},
+        {"running since yesterday through a meeting that began yesterday",
+         {entry(at(22, 0, 0, yesterday), 0), entry(at(23, 30, 0, yesterday), at(0, 30))},
+         {{0, 120, 0, 1}, {0, 30, 1, 2}}, 2, 2 * 3600, Day, at(2, 0)},
+        // A meeting that began before the task is not one it ran into.
+        {"running since 09:05 beside a meeting that began before",
+         {entry(at(9, 0), at(9, 30)), entry(at(9, 5), 0)},
+         {{540, 570, 0, 1}, {545, 600, 1, 2}}, 2, 30 * 60 + 55 * 60, Day, at(10, 0)},
         // The days the clocks change last 23 and 25 hours.
         {"the spring Sunday", {entry(at(22, 0, 0, QDate(2026, 3, 28)), at(2, 0, 0, QDate(2026, 3, 30)))},
          {{0, 1439, 0, 1}}, 1, 23 * 3600 - 1, QDate(2026, 3, 29), at(12, 0, 0, QDate(2026, 11, 1))},

@@ -95,6 +95,13 @@ TEST(MonthLayout, ADayCountsOnlyThePartsOfEntriesInsideIt)
         {"planned for later today", {entryOf(at(day.addDays(1), 11, 0), at(day.addDays(1), 12, 0))}, day.addDays(1),
          0},
         {"in progress", {entryOf(at(day.addDays(1), 9, 30), at(day.addDays(1), 10, 30))}, day.addDays(1), 1800},
+        // A task running since 09:05 through a meeting at 11:01-11:59,
+        // now 10:00 the next day: the task's time counts once.
+        {"running through a meeting", {entryOf(at(day, 9, 5), 0), entryOf(at(day, 11, 1), at(day, 11, 59))}, day,
+         (24 * 3600 - 1) - 9 * 3600 - 5 * 60},
+        {"running through a meeting, the next day",
+         {entryOf(at(day, 9, 5), 0), entryOf(at(day.addDays(1), 8, 0), at(day.addDays(1), 9, 0))}, day.addDays(1),
+         10 * 3600},
         // The last spring Sunday before now.
         {"the spring Sunday, 01:30 to 03:30", {entryOf(at(QDate(2025, 3, 30), 1, 30), at(QDate(2025, 3, 30), 3, 30))},
          QDate(2025, 3, 30), 3600},

@@ -118,6 +118,11 @@ TEST_F(TrayTextsTest, TodaysTotals)
         // one in progress up to now.
         {"a meeting planned for later", {entry(at(9, 0), at(10, 0)), entry(at(19, 0), at(20, 0))}, "1:00", "..."},
         {"a meeting in progress", {entry(at(9, 0), at(10, 0)), entry(at(17, 30), at(18, 30))}, "1:30", "..."},
+        // A task running through a meeting: the time counts once, the
+        // task's own time up to now as its stop would store it.
+        {"running since 16:05 through a meeting in progress", {entry(at(16, 5), 0), entry(at(17, 1), at(18, 30))},
+         "1:55", "0:56"},
+        {"running since 16:05 after a meeting", {entry(at(16, 5), 0), entry(at(17, 1), at(17, 30))}, "1:55", "1:26"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

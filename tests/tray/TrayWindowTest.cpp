@@ -95,6 +95,33 @@ TEST_F(TrayWindowTest, AtMidnightThePollReadsTheNewDayAndARunningEntryCountsFrom
     EXPECT_FALSE(app->PollData()) << "nothing changed since";
 }
 
+// A task started at 09:05 runs on through a meeting drawn for 11:01-11:59:
+// the tray's day reads the time worked once, 2:25 at 11:30 and 3:25 at
+// 12:30 (2:54 and 4:23 were shown), in its title and its summary panel,
+// as the main window's views do.
+TEST_F(TrayWindowTest, ATaskRunningThroughAMeetingCountsItsTimeOnceInTheDay)
+{
+    now = at(9, 5);
+    put(101, at(9, 5), 0);
+    now = at(10, 0);
+    put(102, at(11, 1), at(11, 59));
+    start();
+    const struct
+    {
+        qint64 now;
+        const char *today;
+    } moments[] = {{at(11, 30), "2:25"}, {at(12, 30), "3:25"}};
+    for (const auto &m : moments) {
+        SCOPED_TRACE(m.today);
+        now = m.now;
+        window->OnPollTimer();
+        EXPECT_EQ(app->TodayText(), QString::fromUtf8(m.today));
+        EXPECT_EQ(window->Summary()->TodayButton()->text(), QString::fromUtf8(m.today));
+        EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Anne\u00A0: ") + QString::fromUtf8(m.today)))
+            << window->windowTitle().toStdString();
+    }
+}
+
 TEST_F(TrayWindowTest, NoticesAndReloadsDecideBetweenTheViewsAndTheMessage)
 {
     start();

@@ -503,6 +503,7 @@ bool CBdD::RefreshCurrentEntry()
         return false; // with several running entries the previous one stays
     if (t->rowCount() == 0) {
         current->Entry.Reset();
+        current->Met.clear();
         return true;
     }
     tTacheFull e;
@@ -511,9 +512,17 @@ bool CBdD::RefreshCurrentEntry()
         e.IdProjet = -1;
     if (e.IdActivite != -1 && !ProjectStoreSeam::KnowsActivity(e.IdActivite))
         e.IdActivite = -1;
+    // The entries it runs into, planned ones ahead included, so that the
+    // time it has worked follows the clock without another read.
+    SQLite::MyTablePtr met =
+        ReadRows(FinishedEntriesStartedWithinSql(e.Debut, std::numeric_limits<qint64>::max()));
+    if (!met)
+        return false;
+    current->Met.assign(size_t(met->rowCount()), tDebutFin());
+    for (int r = 0; r < met->rowCount(); ++r)
+        current->Met[size_t(r)] = {met->GetInt64At(r, 0), met->GetInt64At(r, 1)};
     current->Entry = e;
-    const qint64 now = Platform::Clock::now();
-    current->Elapsed = now > e.Debut ? now - e.Debut : 0;
+    current->Elapsed = TimeEntryOverlap::RunningWorked(e.Debut, Platform::Clock::now(), current->Met);
     return true;
 }
 

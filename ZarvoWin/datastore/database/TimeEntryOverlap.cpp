@@ -159,12 +159,37 @@ std::vector<tDebutFin> RunningPieces(qint64 start, qint64 end, std::span<const t
     return pieces;
 }
 
+qint64 RunningWorked(qint64 start, qint64 now, std::span<const tDebutFin> others)
+{
+    qint64 seconds = 0;
+    for (const tDebutFin &piece : RunningPieces(start, now, others))
+        seconds += piece.Fin - piece.Debut;
+    return seconds;
+}
+
 qint64 SecondsWithin(std::span<const tDebutFin> pieces, qint64 from, qint64 to)
 {
     qint64 seconds = 0;
     for (const tDebutFin &piece : pieces)
         seconds += std::max<qint64>(0, std::min(piece.Fin, to) - std::max(piece.Debut, from));
     return seconds;
+}
+
+qint64 WorkedWithin(std::span<const tDebutFin> entries, size_t i, qint64 from, qint64 to, qint64 now)
+{
+    const tDebutFin &entry = entries[i];
+    const qint64 until = std::min(to, now);
+    if (entry.Fin != 0)
+        return std::max<qint64>(0, std::min(entry.Fin, until) - std::max(entry.Debut, from));
+    return SecondsWithin(RunningPieces(entry.Debut, now, entries), from, until);
+}
+
+qint64 WorkedWithin(std::span<const tDebutFin> entries, qint64 from, qint64 to, qint64 now)
+{
+    qint64 total = 0;
+    for (size_t i = 0; i < entries.size(); ++i)
+        total += WorkedWithin(entries, i, from, to, now);
+    return total;
 }
 
 } // namespace TimeEntryOverlap

@@ -97,7 +97,22 @@ tOverwritePlan PlanOverwrite(const tTacheFull &entry, const std::vector<tTacheFu
 // and a total never changes when the entry is stopped.
 std::vector<tDebutFin> RunningPieces(qint64 start, qint64 end, std::span<const tDebutFin> others);
 
+// The time of its own an entry running from `start` has worked by `now`:
+// its RunningPieces added up.
+qint64 RunningWorked(qint64 start, qint64 now, std::span<const tDebutFin> others);
+
 // The seconds of `pieces` that lie within [from, to).
 qint64 SecondsWithin(std::span<const tDebutFin> pieces, qint64 from, qint64 to);
+
+// The time worked within [from, to) at `now` by entry `i` of `entries` (the
+// periods of a list of entries: a day's, say): a finished entry its part
+// before now, nothing of it before it is under way; a running entry (Fin
+// 0) its RunningPieces up to now, the list's other entries the ones it
+// gives way to. The list must hold every entry that began inside a running
+// one's time within the window, as a day's list does.
+qint64 WorkedWithin(std::span<const tDebutFin> entries, size_t i, qint64 from, qint64 to, qint64 now);
+// The same for the whole list: the time worked in the window, each second
+// once however the entries overlap a running one.
+qint64 WorkedWithin(std::span<const tDebutFin> entries, qint64 from, qint64 to, qint64 now);
 
 } // namespace TimeEntryOverlap

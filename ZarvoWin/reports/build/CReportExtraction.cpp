@@ -11,6 +11,7 @@
 #include "QuoteSql.h"
 #include "ReportColumnCatalogue.h"
 #include "Texts.h"
+#include "TimeEntryOverlap.h"
 #include "tReportDefinition.h"
 
 #include <QDir>
@@ -302,6 +303,7 @@ public:
         entry.IdTauxHoraire = line.IdTauxHoraire;
         entry.Facture = line.Facture;
         entry.ToMidnight = false;
+        entry.GivenWay = 0;
         if (m_withTexts) {
             const size_t block = BlockOf(i);
             auto &texts = m_texts[block][i - m_starts[block]];
@@ -442,11 +444,12 @@ bool CReportExtraction::FillReportTable(SQLite::CmyDataBase &report, const QStri
     ok = ok
          && report.Execute(u"Create table rptTaches(Id integer, Debut integer, Fin integer, IdActivite integer, "
                            u"IdProjet integer, Facture integer, IdTauxHoraire integer, Date_Modif integer, "
-                           u"Origine_Modif integer, Deleted integer, Title text, Notes text, FinMinuit integer)")
+                           u"Origine_Modif integer, Deleted integer, Title text, Notes text, FinMinuit integer, "
+                           u"GivenWay integer)")
                 == 0;
-    // The projects and activities, read in the same transaction as the
-    // entries.
-    ok = ok && registerRecordIds(db, "zarvo");
+    // The projects and activities, and the running entries' own time, read
+    // in the same transaction as the entries.
+    ok = ok && registerRecordIds(db, "zarvo") && ReadRunningPieces(db);
     QString where = QStringLiteral("Deleted=0");
     if (m_definition.Status == 1)
         where += QStringLiteral(" and Facture=0");
@@ -531,6 +534,50 @@ bool CReportExtraction::CutIntoDays(qint64 debut, qint64 fin, const tPeriod &per
     }
 }
 
+bool CReportExtraction::ReadRunningPieces(sqlite3 *db)
+{
+    m_runningPieces.clear();
+    std::vector<std::pair<int, qint64>> running;
+    {
+        Statement rows(db, QStringLiteral("select Id, Debut from Taches where Deleted=0 and Fin=0"));
+        int rc = SQLITE_ROW;
+        while ((rc = rows.Step()) == SQLITE_ROW)
+            running.emplace_back(rows.Id(0), rows.Int64(1));
+        if (rc != SQLITE_DONE)
+            return false;
+    }
+    if (running.empty())
+        return true;
+    // The entries any of them ran into, in one read from the earliest start.
+    qint64 earliest = running.front().second;
+    for (const auto &r : running)
+        earliest = std::min(earliest, r.second);
+    std::vector<tDebutFin> others;
+    {
+        Statement rows(db, CBdD::FinishedEntriesStartedWithinSql(earliest, m_now));
+        int rc = SQLITE_ROW;
+        while ((rc = rows.Step()) == SQLITE_ROW)
+            others.push_back({rows.Int64(0), rows.Int64(1)});
+        if (rc != SQLITE_DONE)
+            return false;
+    }
+    for (const auto &[id, debut] : running)
+        m_runningPieces.emplace_back(id, TimeEntryOverlap::RunningPieces(debut, m_now, others));
+    return true;
+}
+
+int CReportExtraction::GivenWay(int id, qint64 start, qint64 end, bool toMidnight) const
+{
+    const auto own = std::find_if(m_runningPieces.begin(), m_runningPieces.end(),
+                                  [id](const auto &r) { return r.first == id; });
+    if (own == m_runningPieces.end())
+        return 0;
+    const qint64 until = std::min(end != 0 ? end + (toMidnight ? 1 : 0) : m_now, m_now);
+    if (until <= start)
+        return 0;
+    return int(until - start - TimeEntryOverlap::SecondsWithin(own->second, start, until));
+}
+
 bool CReportExtraction::CopyEntries(SQLite::CmyDataBase &report, const QString &where)
 {
     const tPeriod period = Period();
@@ -552,7 +599,7 @@ bool CReportExtraction::CopyEntries(SQLite::CmyDataBase &report, const QString &
         != SQLITE_OK)
         return false;
     QString single = Formatter::sprintf(
-        u"insert into rptTaches select Id, Debut, Fin, %s, 0 from zarvo.Taches where %s", {columns, where});
+        u"insert into rptTaches select Id, Debut, Fin, %s, 0, 0 from zarvo.Taches where %s", {columns, where});
     single += PeriodCondition(period);
     // In start order (the index on -Debut gives it without a sort), so that
     // the lines are read back in order without sorting them all.
@@ -570,8 +617,8 @@ bool CReportExtraction::CopyEntries(SQLite::CmyDataBase &report, const QString &
 
     // Entries over several days, and running ones: one row per local day,
     // of an entry that meets the same conditions.
-    Statement piece(db, Formatter::sprintf(u"insert into rptTaches select Id, ?1, ?2, %s, ?4 from zarvo.Taches where "
-                                           u"Id=?3 and %s",
+    Statement piece(db, Formatter::sprintf(u"insert into rptTaches select Id, ?1, ?2, %s, ?4, ?5 from zarvo.Taches "
+                                           u"where Id=?3 and %s",
                                            {columns, where}));
     if (!piece.IsValid())
         return false;
@@ -584,6 +631,7 @@ bool CReportExtraction::CopyEntries(SQLite::CmyDataBase &report, const QString &
             sqlite3_bind_int64(piece.Get(), 2, end);
             sqlite3_bind_int64(piece.Get(), 3, entry.Id);
             sqlite3_bind_int(piece.Get(), 4, toMidnight ? 1 : 0);
+            sqlite3_bind_int(piece.Get(), 5, entry.Fin == 0 ? GivenWay(int(entry.Id), start, end, toMidnight) : 0);
             const int inserted = piece.Step();
             sqlite3_reset(piece.Get());
             if (inserted != SQLITE_DONE)
@@ -608,6 +656,11 @@ bool CReportExtraction::ReadEntries(const QString &mainPath, CReadLines &lines, 
     // the lines are grouped.
     if (main.Execute(u"BEGIN TRANSACTION") != 0)
         return false;
+    if (!ReadRunningPieces(db)) {
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        main.Execute(u"COMMIT TRANSACTION");
+        return false;
+    }
     const tPeriod period = Period();
     // A vanished project or activity reads as -1; a deleted one keeps its
     // id, under which the report names it.
@@ -646,6 +699,7 @@ bool CReportExtraction::ReadEntries(const QString &mainPath, CReadLines &lines, 
             entry.IdTauxHoraire = rows.Id(5);
             entry.Facture = rows.Int64(6) != 0;
             entry.ToMidnight = false;
+            entry.GivenWay = 0;
             if (m_withTexts) {
                 entry.Title = rows.Text(7);
                 entry.Notes = rows.Text(8);
@@ -661,6 +715,7 @@ bool CReportExtraction::ReadEntries(const QString &mainPath, CReadLines &lines, 
                     entry.Debut = start;
                     entry.Fin = end;
                     entry.ToMidnight = toMidnight;
+                    entry.GivenWay = fin == 0 ? GivenWay(entry.Id, start, end, toMidnight) : 0;
                     pieces.push_back(entry);
                     return true;
                 });
@@ -742,7 +797,8 @@ bool CReportExtraction::FeedCrossTable(SQLite::CmyDataBase &report, CReportLineS
     sink.DefineCrossTabColumns(columns);
     sink.SetTotalRow(Platform::Texts::get(316), false);
 
-    OrderedRows ordered(report.Handle(), QStringLiteral("Id, Debut, Fin, IdProjet, IdActivite, FinMinuit, ") + expression,
+    OrderedRows ordered(report.Handle(),
+                        QStringLiteral("Id, Debut, Fin, IdProjet, IdActivite, FinMinuit, GivenWay, ") + expression,
                         m_lastSingleRow);
     if (!ordered.IsValid())
         return false;
@@ -756,7 +812,7 @@ bool CReportExtraction::FeedCrossTable(SQLite::CmyDataBase &report, CReportLineS
             Step(138);
             first = false;
         }
-        const auto column = columnOfValue.constFind(rows->Text(6));
+        const auto column = columnOfValue.constFind(rows->Text(7));
         if (column == columnOfValue.cend())
             continue;
         entry.Id = int(rows->Int64(0));
@@ -765,6 +821,7 @@ bool CReportExtraction::FeedCrossTable(SQLite::CmyDataBase &report, CReportLineS
         entry.IdProjet = int(rows->Int64(3));
         entry.IdActivite = int(rows->Int64(4));
         entry.ToMidnight = rows->Int64(5) != 0;
+        entry.GivenWay = int(rows->Int64(6));
         sink.AddCrossTabLine(entry, *column);
     }
     if (ordered.Failed())

@@ -1,13 +1,16 @@
 #pragma once
 #include "CReportLineSink.h"
+#include "tDebutFin.h"
 
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class LocalDayCache;
+struct sqlite3;
 class ProgressDlgShared;
 struct tReportDefinition;
 namespace SQLite {
@@ -30,7 +33,10 @@ class CmyDataBase;
 // (and, for a piece, its day's bounds) and counts the time worked: its part
 // before the build's present, which the sink receives first (SetNow), so
 // that a running entry counts up to now and an entry planned for later
-// nothing until it is under way. The entries of a vanished project or
+// nothing until it is under way. A running entry counts only the time the
+// entries it ran into leave it (a meeting planned inside its time), as its
+// stop would store it, whether or not the report selects those entries:
+// its pieces carry the seconds they gave way (tReportEntry::GivenWay). The entries of a vanished project or
 // activity (an id no row has) have the id -1; those of a deleted one keep
 // its id, under which the report names and groups them. The project and
 // activity lists name live ids: there a deleted project or activity counts
@@ -103,6 +109,15 @@ private:
     // refused one.
     bool CutIntoDays(qint64 debut, qint64 fin, const tPeriod &period, LocalDayCache &days,
                      const std::function<bool(qint64, qint64, bool)> &piece) const;
+    // The time of its own of each running entry up to the build's present
+    // (TimeEntryOverlap::RunningPieces), read on `db` (inside the build's
+    // read transaction) in two statements, whatever the report selects;
+    // false when a read failed.
+    bool ReadRunningPieces(sqlite3 *db);
+    // The seconds that the piece of the running entry `id` from `start` to
+    // `end` (0: to the present; counted up to midnight with `toMidnight`)
+    // gives way to the entries it ran into, before the present.
+    int GivenWay(int id, qint64 start, qint64 end, bool toMidnight) const;
 
     bool Build(const QString &mainPath, const QString &folder, CReportLineSink &sink, bool crossTable);
     // The entries within one day of a grouped report, as read.
@@ -122,4 +137,6 @@ private:
     // The last row of the entries within one day, stored in start order;
     // the pieces of longer entries follow it.
     qint64 m_lastSingleRow = 0;
+    // Each running entry's id with its time of its own (ReadRunningPieces).
+    std::vector<std::pair<int, std::vector<tDebutFin>>> m_runningPieces;
 };

@@ -13,6 +13,11 @@
 struct tReportEntry
 {
     int Id = -1;
+    // Of the piece of a running entry, the seconds before the build's
+    // present that the entries it ran into hold (a meeting planned inside
+    // its time): the line counts without them, as the entry's stop would
+    // store it, so that no time counts twice. 0 for any other line.
+    int GivenWay = 0;
     qint64 Debut = 0;
     qint64 Fin = 0;
     int IdProjet = -1;
@@ -28,12 +33,13 @@ struct tReportEntry
 
     // The seconds the line counts when `now` is the present: the time
     // worked, its part before now. The piece of a running entry that
-    // reaches the present counts from its start to now; an entry planned
-    // for later counts nothing until it is under way, and then up to now.
+    // reaches the present counts from its start to now, less the time it
+    // gave way; an entry planned for later counts nothing until it is under
+    // way, and then up to now.
     qint64 Seconds(qint64 now) const
     {
         const qint64 end = Fin != 0 ? std::min(Fin + (ToMidnight ? 1 : 0), now) : now;
-        return std::max<qint64>(end - Debut, 0);
+        return std::max<qint64>(end - Debut - GivenWay, 0);
     }
 
     friend bool operator==(const tReportEntry &, const tReportEntry &) = default;

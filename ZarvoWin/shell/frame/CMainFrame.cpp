@@ -32,6 +32,7 @@
 #include "ScreenFit.h"
 #include "Settings.h"
 #include "Texts.h"
+#include "TimeEntryOverlap.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -581,7 +582,7 @@ void CMainFrame::OnTimer()
     tCurrentEntry &current = m_app.CurrentEntry();
     if (current.Entry.Id != -1) {
         const qint64 now = Platform::Clock::now();
-        current.Elapsed = current.Entry.Debut < now ? now - current.Entry.Debut : 0;
+        current.Elapsed = TimeEntryOverlap::RunningWorked(current.Entry.Debut, now, current.Met);
     }
     if (m_calendarFrame)
         m_views->RefreshRunningTask();

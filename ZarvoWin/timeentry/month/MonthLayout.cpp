@@ -6,11 +6,13 @@
 #include "CShownDays.h"
 #include "EntryBoxPlan.h"
 #include "LocalTime.h"
+#include "TimeEntryOverlap.h"
 #include "ViewConfiguration.h"
 
 #include <QDateTime>
 #include <QTime>
 #include <algorithm>
+#include <vector>
 
 QDate MonthFirstCell(const QDate &date, int firstDayOfWeek)
 {
@@ -55,18 +57,14 @@ QDate StepMonthKeepingDay(const QDate &date, int direction)
 qint64 MonthDayTotal(std::span<const tTacheParams> entries, const QDate &day, qint64 now)
 {
     using namespace Platform::LocalTime;
-    const qint64 dayStart = midnight(day);
-    const qint64 dayEnd = midnight(day.addDays(1)) - 1;
-    qint64 total = 0;
-    for (const tTacheParams &e : entries) {
-        const qint64 start = std::max(e.Debut, dayStart);
-        // Time worked only: nothing after now, of a running entry or of
-        // one planned for later.
-        const qint64 end = std::min({e.Fin != 0 ? e.Fin : now, now, dayEnd});
-        if (end > start)
-            total += end - start;
-    }
-    return total;
+    std::vector<tDebutFin> periods;
+    periods.reserve(entries.size());
+    for (const tTacheParams &e : entries)
+        periods.push_back({e.Debut, e.Fin});
+    // Time worked only, as the week view counts it up to the day's last
+    // second: nothing after now, and a running entry without the time of
+    // the entries it ran into.
+    return TimeEntryOverlap::WorkedWithin(periods, midnight(day), midnight(day.addDays(1)) - 1, now);
 }
 
 int TodayCellIndex(const QDate &firstCell, const QDate &today, int cellCount)

@@ -32,8 +32,8 @@ QRect MonthCellRect(int row, int column, int rows, const QSize &client);
 QDate StepMonthKeepingDay(const QDate &date, int direction);
 
 // The time worked shown on a day: the part of each entry inside the day
-// and before `now` (a running entry up to now, nothing of an entry planned
-// for later).
+// and before `now` (a running entry up to now without the time of the
+// entries it ran into, nothing of an entry planned for later).
 qint64 MonthDayTotal(std::span<const tTacheParams> entries, const QDate &day, qint64 now);
 
 // The index of today's cell among the cells from `firstCell` (whole days

@@ -2,8 +2,10 @@
 
 #include "CWeekGeometry.h"
 #include "LocalTime.h"
+#include "TimeEntryOverlap.h"
 
 #include <algorithm>
+#include <vector>
 
 tDayLayout LayoutDay(std::span<tTacheParams> entries, const QDate &day, int hourHeight, qint64 now)
 {
@@ -21,24 +23,21 @@ tDayLayout LayoutDay(std::span<tTacheParams> entries, const QDate &day, int hour
         return CWeekGeometry::GridRow(t, hourHeight);
     };
 
-    // Rows and the day's total.
+    // Rows.
+    std::vector<tDebutFin> periods;
+    periods.reserve(entries.size());
     for (tTacheParams &e : entries) {
-        qint64 visibleStart = e.Debut;
-        if (e.Debut < firstSecond) {
-            visibleStart = firstSecond;
+        periods.push_back({e.Debut, e.Fin});
+        if (e.Debut < firstSecond)
             e.top = 0;
-        } else {
+        else
             e.top = rowOf(e.Debut);
-        }
         const qint64 end = e.Fin != 0 ? e.Fin : now;
-        qint64 visibleEnd = end;
         if (end >= firstSecond) {
-            if (end > lastSecond) {
-                visibleEnd = lastSecond;
+            if (end > lastSecond)
                 e.bottom = lastRow;
-            } else {
+            else
                 e.bottom = rowOf(end);
-            }
             if (e.bottom < e.top + MinimumEntryHeight) {
                 e.bottom = e.top + MinimumEntryHeight;
                 if (e.bottom > lastRow) {
@@ -47,14 +46,15 @@ tDayLayout LayoutDay(std::span<tTacheParams> entries, const QDate &day, int hour
                 }
             }
         } else {
-            visibleEnd = firstSecond;
             e.bottom = e.top + MinimumEntryHeight;
         }
-        // The total is the time worked: nothing after now, also of an
-        // entry planned for later.
-        result.total += std::max<qint64>(0, std::min(visibleEnd, now) - visibleStart);
         e.flag = 0;
     }
+    // The day's total is the time worked up to the day's last second:
+    // nothing after now, also of an entry planned for later, and of a
+    // running entry only the time the entries it ran into leave it, as its
+    // stop would store it.
+    result.total = TimeEntryOverlap::WorkedWithin(periods, firstSecond, lastSecond, now);
 
     // Tracks: the first one free of overlapping boxes (strictly: a box
     // ending on the row where another begins does not overlap it).

@@ -10,7 +10,8 @@ struct tDayLayout
 {
     int trackCount = 1; // at least 1
     qint64 total = 0;   // seconds worked: the visible parts of the day's
-                        // entries up to now
+                        // entries up to now, a running entry's time
+                        // counted once beside the entries it ran into
 };
 
 // Every box is at least this high, so that a short entry can be seen and
@@ -30,5 +31,7 @@ constexpr int MinimumEntryHeight = 24;
 // - flag: 0.
 // Returns the track count and the time worked visible on the day: the
 // parts up to `now`, so that an entry planned for later counts nothing
-// until it is under way.
+// until it is under way, and a running entry counts what its stop would
+// store, without the time of the entries it ran into
+// (TimeEntryOverlap::WorkedWithin).
 tDayLayout LayoutDay(std::span<tTacheParams> entries, const QDate &day, int hourHeight, qint64 now);

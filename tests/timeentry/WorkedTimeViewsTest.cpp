@@ -1,0 +1,115 @@
+// The time worked as the calendar window shows it, drawn for real
+// offscreen under a moving fixed clock: a task running through a meeting
+// counts that time once in the week, day and month views.
+#include "CCalendarCtrl.h"
+#include "CChildFrame.h"
+#include "CDay.h"
+#include "CWeekCtrl.h"
+#include "CalendarFixture.h"
+#include "WeekGridPlan.h"
+
+#include <QTest>
+
+namespace {
+
+class WorkedTimeViewsTest : public CalendarWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        CalendarWindowFixture::SetUp();
+        storeViews();
+    }
+
+    void run(int id, qint64 start)
+    {
+        host.runningId = id;
+        host.runningStart = start;
+    }
+    // The week or day view's total of `date` and its title, once drawn.
+    qint64 dayTotal(const QDate &date)
+    {
+        vp()->grab();
+        for (const tDayColumn &day : view().ShownDays().Days())
+            if (day.Date == date)
+                return day.total;
+        ADD_FAILURE() << "not shown: " << date.toString(Qt::ISODate).toStdString();
+        return -1;
+    }
+    QString titleWith(qint64 total) { return FrameTitle(view().Caption(), config.FormatDuration(total)); }
+    // The boxes of entry `id` drawn in the column of `date`.
+    int boxesOn(int id, const QDate &date)
+    {
+        vp()->grab();
+        const int column = int(view().ShownDays().First().daysTo(date));
+        const tDayColumn &day = view().ShownDays().Day(column);
+        int boxes = 0;
+        for (const CWeekCtrl::tDrawnBox &box : view().DrawnBoxes())
+            boxes += box.entryId == id && box.plan.left >= day.left && box.plan.left < day.right;
+        return boxes;
+    }
+    // The total the month view's cell of `date` shows, once drawn.
+    qint64 monthTotal(const QDate &date)
+    {
+        auto *month = static_cast<CCalendarCtrl *>(frame->Month());
+        for (int i = 0; i < 7 * month->Rows(); ++i) {
+            if (month->Cell(i)->Date() == date) {
+                month->Cell(i)->grab();
+                return month->Cell(i)->Total();
+            }
+        }
+        ADD_FAILURE() << "not shown: " << date.toString(Qt::ISODate).toStdString();
+        return -1;
+    }
+};
+
+} // namespace
+
+// A task started at 09:05 runs on through a meeting drawn for 11:01-11:59.
+// At 11:30 and at 12:30 every view's day and title read the time worked
+// once: 2:25 and 3:25 (2:54 and 4:23 were shown). The task's stop at 12:30
+// gives way to the meeting and changes no figure.
+TEST_F(WorkedTimeViewsTest, ATaskRunningThroughAMeetingCountsItsTimeOnceInEveryView)
+{
+    Platform::Clock::setFixedNow(at(Today, 9, 5));
+    const int task = saveEntry(at(Today, 9, 5), 0);
+    run(task, at(Today, 9, 5));
+    Platform::Clock::setFixedNow(at(Today, 10, 0));
+    saveEntry(at(Today, 11, 1), at(Today, 11, 59));
+    ASSERT_EQ(liveEntryCount(), 2);
+    host.current = Today;
+    open(QSize(1000, 700));
+
+    const struct
+    {
+        qint64 now;
+        qint64 worked;
+    } moments[] = {{at(Today, 11, 30), (2 * 60 + 25) * 60}, {at(Today, 12, 30), (3 * 60 + 25) * 60}};
+    for (const auto &m : moments) {
+        SCOPED_TRACE(QDateTime::fromSecsSinceEpoch(m.now).toString(u"HH:mm").toStdString());
+        Platform::Clock::setFixedNow(m.now);
+        frame->SetViewType(CChildFrame::WeekView);
+        frame->RefreshRunningTask();
+        EXPECT_EQ(dayTotal(Today), m.worked);
+        EXPECT_EQ(view().Title(), titleWith(m.worked));
+        frame->SetViewType(CChildFrame::DayView);
+        EXPECT_EQ(dayTotal(Today), m.worked);
+        EXPECT_EQ(frame->windowTitle(), titleWith(m.worked));
+        frame->SetViewType(CChildFrame::MonthView);
+        frame->RefreshRunningTask();
+        EXPECT_EQ(monthTotal(Today), m.worked);
+    }
+
+    // Stopped now: the task keeps 09:05-11:01 and 11:59-12:30, the totals
+    // stay as they were.
+    {
+        CBdD db;
+        ASSERT_TRUE(db.StopTimeEntry(task, at(Today, 12, 30)));
+    }
+    run(-1, 0);
+    EXPECT_EQ(liveEntryCount(), 3);
+    EXPECT_EQ(monthTotal(Today), (3 * 60 + 25) * 60);
+    frame->SetViewType(CChildFrame::WeekView);
+    EXPECT_EQ(dayTotal(Today), (3 * 60 + 25) * 60);
+    EXPECT_EQ(view().Title(), titleWith((3 * 60 + 25) * 60));
+}
