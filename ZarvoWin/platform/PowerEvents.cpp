@@ -28,9 +28,10 @@ struct PowerEvents::tPrivate
     QDBusUnixFileDescriptor delay;
 };
 
-PowerEvents::PowerEvents(QObject *parent)
+PowerEvents::PowerEvents(QObject *parent, Delay delay)
     : QObject(parent)
     , d(std::make_unique<tPrivate>())
+    , m_holdsDelay(delay == Delay::Hold)
 {
     const bool session = onSessionBus();
     d->bus = session ? QDBusConnection::sessionBus() : QDBusConnection::systemBus();
@@ -62,7 +63,7 @@ bool PowerEvents::HoldsDelay() const
 
 void PowerEvents::TakeDelay()
 {
-    if (d->delay.isValid())
+    if (!m_holdsDelay || d->delay.isValid())
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("Inhibit"));
     call << QStringLiteral("sleep:shutdown") << QStringLiteral("Zarvo")

@@ -20,7 +20,11 @@ class PowerEvents : public QObject
 {
     Q_OBJECT
 public:
-    explicit PowerEvents(QObject *parent = nullptr);
+    // Whether the machine waits for this program before it sleeps or shuts
+    // down: a program with nothing to do then only listens.
+    enum class Delay { Hold, None };
+
+    explicit PowerEvents(QObject *parent = nullptr, Delay delay = Delay::Hold);
     ~PowerEvents() override;
 
     // Whether the events are followed.
@@ -47,6 +51,7 @@ private:
     struct tPrivate;
     std::unique_ptr<tPrivate> d;
     bool m_following = false;
+    bool m_holdsDelay = true;
 };
 
 } // namespace Platform

@@ -16,6 +16,7 @@
 #include "DialogAnswers.h"
 #include "EntryMenus.h"
 #include "LocalTime.h"
+#include "PowerEvents.h"
 #include "WidgetIds.h"
 #include "tElement.h"
 
@@ -134,6 +135,43 @@ TEST_F(CalendarWindowTest, AStoredChangeAndTheTimerReachTheShownView)
     week.viewport()->grab();
     EXPECT_EQ(week.RedrawCount(), again + 1);
     (void)id;
+}
+
+// A task running since Tuesday 22:00 past midnight, with nothing written:
+// the frame's 30-second timer brings Wednesday's part of it into the week
+// and the time worked; a wake from standby after another night does so at
+// once, without waiting for the timer.
+TEST_F(CalendarWindowTest, TheTimerAndAWakeMoveTheViewsOnToTheNewDay)
+{
+    const QDate tuesday(2024, 3, 5);
+    Platform::Clock::setFixedNow(at(tuesday, 22, 0));
+    const int task = saveEntry(at(tuesday, 22, 0), 0);
+    Platform::Clock::setFixedNow(at(tuesday, 23, 50));
+    frame().OnTimer();
+    CWeekCtrl &week = *calendar()->Week();
+    week.viewport()->grab();
+    EXPECT_EQ(app->DayCache().GetCount(tuesday), 1);
+    EXPECT_EQ(app->DayCache().GetCount(tuesday.addDays(1)), 0);
+    EXPECT_EQ(app->CurrentEntry().Entry.Id, task);
+    EXPECT_EQ(app->CurrentEntry().Elapsed, 110 * 60);
+
+    Platform::Clock::setFixedNow(at(tuesday.addDays(1), 0, 20));
+    frame().OnTimer();
+    EXPECT_EQ(app->DayCache().GetCount(tuesday.addDays(1)), 1) << "read again with nothing written";
+    week.viewport()->grab();
+    EXPECT_EQ(week.ShownDays().Day(int(week.ShownDays().First().daysTo(tuesday.addDays(1)))).total, 20 * 60);
+    EXPECT_EQ(app->CurrentEntry().Elapsed, 140 * 60);
+
+    // A night in standby: woken on Thursday, the views follow at once.
+    auto *power = frame().findChild<Platform::PowerEvents *>();
+    ASSERT_NE(power, nullptr);
+    Platform::Clock::setFixedNow(at(tuesday.addDays(2), 8, 30));
+    EXPECT_EQ(app->DayCache().GetCount(tuesday.addDays(2)), 0);
+    emit power->resumed();
+    EXPECT_EQ(app->DayCache().GetCount(tuesday.addDays(2)), 1);
+    week.viewport()->grab();
+    EXPECT_EQ(week.ShownDays().Day(int(week.ShownDays().First().daysTo(tuesday.addDays(2)))).total,
+              8 * 3600 + 30 * 60);
 }
 
 // The time the running task has worked, which the project tracking adds to

@@ -87,6 +87,8 @@ private:
 class DayCacheTest : public ::testing::Test
 {
 protected:
+    // The cache follows the local date: its clock is the test's.
+    void SetUp() override { Platform::Clock::setFixedNow(QDateTime(march(20), QTime(12, 0)).toSecsSinceEpoch()); }
     void TearDown() override { CAppData::Clear(); }
 
     // The days the next load reads.
@@ -213,16 +215,18 @@ TEST_F(DayCacheTest, WhatMakesTheNextLoadReadEverything)
         std::function<void(SourceLog &, CDayCache &)> between;
         size_t readsNext;  // days read by the next load of the same range
         size_t readsAfter; // and by the one after it, the file readable again
+        bool dateMoved;    // whether the cache tells it is behind the date
     };
     const std::vector<Case> cases = {
-        {"nothing", [](SourceLog &, CDayCache &) {}, 0, 0},
-        {"a new stamp", [](SourceLog &l, CDayCache &) { l.stamp = QStringLiteral("1001"); }, 8, 0},
-        {"a stamp that differs by a blank", [](SourceLog &l, CDayCache &) { l.stamp = QStringLiteral("1000 "); }, 8, 0},
+        {"nothing", [](SourceLog &, CDayCache &) {}, 0, 0, false},
+        {"a new stamp", [](SourceLog &l, CDayCache &) { l.stamp = QStringLiteral("1001"); }, 8, 0, false},
+        {"a stamp that differs by a blank", [](SourceLog &l, CDayCache &) { l.stamp = QStringLiteral("1000 "); }, 8, 0,
+         false},
         // Two writes in one second leave the stamp as it was; the notice
         // that follows each write of this program still tells.
         {"a change notice with an equal stamp",
-         [](SourceLog &, CDayCache &) { CAppData::DataChangedNotifier().Send(0, 0); }, 8, 0},
-        {"the other program's refresh message", [](SourceLog &, CDayCache &c) { c.MarkForReload(); }, 8, 0},
+         [](SourceLog &, CDayCache &) { CAppData::DataChangedNotifier().Send(0, 0); }, 8, 0, false},
+        {"the other program's refresh message", [](SourceLog &, CDayCache &c) { c.MarkForReload(); }, 8, 0, false},
         // A day read while the other program commits is not kept as empty,
         // and the load after the failed one reads everything again too.
         {"a failed read of one day",
@@ -230,16 +234,36 @@ TEST_F(DayCacheTest, WhatMakesTheNextLoadReadEverything)
              l.failingDays = {march(4)};
              l.stamp = QStringLiteral("1001");
          },
-         8, 8},
-        {"a failed read of the stamp", [](SourceLog &l, CDayCache &) { l.stampFails = true; }, 8, 8},
-        {"a clear", [](SourceLog &, CDayCache &c) { c.Clear(); }, 8, 0},
+         8, 8, false},
+        {"a failed read of the stamp", [](SourceLog &l, CDayCache &) { l.stampFails = true; }, 8, 8, false},
+        {"a clear", [](SourceLog &, CDayCache &c) { c.Clear(); }, 8, 0, false},
+        // A running entry is listed up to today only: once midnight has
+        // passed the days are read again, with nothing written.
+        {"midnight, with nothing written",
+         [](SourceLog &, CDayCache &) {
+             Platform::Clock::setFixedNow(QDateTime(march(21), QTime(0, 0, 30)).toSecsSinceEpoch());
+         },
+         8, 0, true},
+        {"the clock set back a day",
+         [](SourceLog &, CDayCache &) {
+             Platform::Clock::setFixedNow(QDateTime(march(19), QTime(23, 59)).toSecsSinceEpoch());
+         },
+         8, 0, true},
+        {"later the same day",
+         [](SourceLog &, CDayCache &) {
+             Platform::Clock::setFixedNow(QDateTime(march(20), QTime(23, 59, 59)).toSecsSinceEpoch());
+         },
+         0, 0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         log = SourceLog();
+        Platform::Clock::setFixedNow(QDateTime(march(20), QTime(12, 0)).toSecsSinceEpoch());
         cache.Clear();
         load(march(1), march(8));
+        EXPECT_FALSE(cache.IsBehindTheDate());
         c.between(log, cache);
+        EXPECT_EQ(cache.IsBehindTheDate(), c.dateMoved);
         EXPECT_EQ(load(march(1), march(8)).size(), c.readsNext);
         // The file readable again: the day that failed is read, and the
         // next load reads only what enters.
@@ -350,6 +374,29 @@ TEST_F(DayCacheOnDatabase, RunningEntryShowsUpToTodayOnly)
     const std::vector<int> expected = {0, 1, 1, 1, 0, 0};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(cache.GetCount(friday.addDays(i - 1)), expected[size_t(i)]) << i;
+}
+
+// A task running past midnight, with nothing written: a load after
+// midnight lists it on the new day, which the load before left out.
+TEST_F(DayCacheOnDatabase, ATaskRunningPastMidnightShowsOnTheNewDayWithNothingWritten)
+{
+    const QDate day(2026, 3, 10);
+    Platform::Clock::setFixedNow(at(day, 22, 0));
+    ASSERT_TRUE(save(at(day, 22, 0), 0));
+    Platform::Clock::setFixedNow(at(day, 23, 50));
+    CDayCache cache;
+    cache.Load(day.addDays(-1), day.addDays(5));
+    EXPECT_EQ(cache.GetCount(day), 1);
+    EXPECT_EQ(cache.GetCount(day.addDays(1)), 0);
+    EXPECT_FALSE(cache.IsBehindTheDate());
+
+    Platform::Clock::setFixedNow(at(day.addDays(1), 0, 20));
+    EXPECT_TRUE(cache.IsBehindTheDate());
+    cache.Load(day.addDays(-1), day.addDays(5));
+    EXPECT_EQ(cache.GetCount(day), 1);
+    EXPECT_EQ(cache.GetCount(day.addDays(1)), 1);
+    EXPECT_EQ(cache.GetCount(day.addDays(2)), 0);
+    EXPECT_FALSE(cache.IsBehindTheDate());
 }
 
 // Two writes within one second leave the same 'Modif' stamp; the second

@@ -161,12 +161,16 @@ TEST_F(WeekPaintTest, TheCachedImageIsDrawnAgainOnlyWhenItMustBe)
     picture();
     EXPECT_EQ(view().RedrawCount(), drawn + 3);
 
-    // A running entry of another week is not on screen.
+    // A running entry of another week is not on screen. (The clock moved
+    // to another date makes the first refresh read the days again.)
     host.runningStart = at(Today.addDays(-10), 9, 0);
     Platform::Clock::setFixedNow(at(Today.addDays(-9), 9, 0));
     frame->RefreshRunningTask();
     picture();
-    EXPECT_EQ(view().RedrawCount(), drawn + 3);
+    EXPECT_EQ(view().RedrawCount(), drawn + 4) << "the date moved: the days are read and drawn again";
+    frame->RefreshRunningTask();
+    picture();
+    EXPECT_EQ(view().RedrawCount(), drawn + 4);
 }
 
 TEST_F(WeekPaintTest, AwkwardSizesAndDaysAreDrawnWithoutFault)

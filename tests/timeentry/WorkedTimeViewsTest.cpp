@@ -1,6 +1,8 @@
 // The time worked as the calendar window shows it, drawn for real
 // offscreen under a moving fixed clock: a task running through a meeting
-// counts that time once in the week, day and month views.
+// counts that time once in the week, day and month views, and a task
+// running past midnight shows on the new day at the next refresh, with
+// nothing written.
 #include "CCalendarCtrl.h"
 #include "CChildFrame.h"
 #include "CDay.h"
@@ -112,4 +114,45 @@ TEST_F(WorkedTimeViewsTest, ATaskRunningThroughAMeetingCountsItsTimeOnceInEveryV
     frame->SetViewType(CChildFrame::WeekView);
     EXPECT_EQ(dayTotal(Today), (3 * 60 + 25) * 60);
     EXPECT_EQ(view().Title(), titleWith((3 * 60 + 25) * 60));
+}
+
+// A task running since Wednesday 22:00. At 23:50 Thursday shows nothing of
+// it; past midnight, with nothing written, the main frame's refresh (its
+// 30-second timer, or a wake from standby) shows its part of Thursday, its
+// box and its time, in the week, the day and the month view.
+TEST_F(WorkedTimeViewsTest, PastMidnightTheViewsShowTheNewDayWithNothingWritten)
+{
+    const QDate wednesday = Today.addDays(-1);
+    Platform::Clock::setFixedNow(at(wednesday, 22, 0));
+    const int task = saveEntry(at(wednesday, 22, 0), 0);
+    run(task, at(wednesday, 22, 0));
+    Platform::Clock::setFixedNow(at(wednesday, 23, 50));
+    host.current = wednesday;
+    storeViews(CChildFrame::WeekView, 5, 0); // midnight at the top
+    open(QSize(1000, 700));
+    EXPECT_EQ(dayTotal(wednesday), 110 * 60);
+    EXPECT_EQ(dayTotal(Today), 0);
+    EXPECT_EQ(boxesOn(task, Today), 0);
+    EXPECT_EQ(view().Title(), titleWith(110 * 60));
+
+    Platform::Clock::setFixedNow(at(Today, 0, 20));
+    frame->RefreshRunningTask();
+    EXPECT_EQ(boxesOn(task, Today), 1);
+    EXPECT_EQ(dayTotal(Today), 20 * 60);
+    EXPECT_EQ(dayTotal(wednesday), 2 * 3600 - 1);
+    EXPECT_EQ(view().Title(), titleWith(2 * 3600 - 1 + 20 * 60));
+
+    // The month view, and the next midnight in the day view of that day.
+    frame->SetViewType(CChildFrame::MonthView);
+    EXPECT_EQ(monthTotal(Today), 20 * 60);
+    const QDate friday = Today.addDays(1);
+    Platform::Clock::setFixedNow(at(friday, 0, 30));
+    frame->RefreshRunningTask();
+    EXPECT_EQ(monthTotal(friday), 30 * 60);
+    host.current = friday;
+    frame->SetViewType(CChildFrame::DayView);
+    EXPECT_EQ(dayTotal(friday), 30 * 60);
+    Platform::Clock::setFixedNow(at(friday.addDays(1), 0, 5));
+    frame->RefreshRunningTask();
+    EXPECT_EQ(dayTotal(friday), 24 * 3600 - 1);
 }

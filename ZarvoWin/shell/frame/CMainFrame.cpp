@@ -28,6 +28,7 @@
 #include "CZarvoWinApp.h"
 #include "Clock.h"
 #include "MessageBus.h"
+#include "PowerEvents.h"
 #include "RegisteredMessages.h"
 #include "ScreenFit.h"
 #include "Settings.h"
@@ -230,6 +231,11 @@ CMainFrame::CMainFrame(CZarvoWinApp &app, QWidget *parent)
     m_timer->setInterval(TimerIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &CMainFrame::OnTimer);
     m_timer->start();
+    // A wake from standby refreshes the running entry at once rather than
+    // at the next tick: the night may have moved the date on. The frame
+    // only listens; it has nothing to do before a sleep.
+    m_power = new Platform::PowerEvents(this, Platform::PowerEvents::Delay::None);
+    connect(m_power, &Platform::PowerEvents::resumed, this, &CMainFrame::OnWake);
 
     // The tab bar of the documents offers the forecast document's menu.
     if (QTabBar *tabs = m_mdi->findChild<QTabBar *>()) {
@@ -577,15 +583,23 @@ void CMainFrame::OnDataChanged(qint64 wParam, qint64 lParam)
     UpdateCommandStates();
 }
 
-void CMainFrame::OnTimer()
+void CMainFrame::RefreshRunningEntry()
 {
     tCurrentEntry &current = m_app.CurrentEntry();
-    if (current.Entry.Id != -1) {
-        const qint64 now = Platform::Clock::now();
-        current.Elapsed = TimeEntryOverlap::RunningWorked(current.Entry.Debut, now, current.Met);
-    }
+    if (current.Entry.Id != -1)
+        current.Elapsed = TimeEntryOverlap::RunningWorked(current.Entry.Debut, Platform::Clock::now(), current.Met);
     if (m_calendarFrame)
         m_views->RefreshRunningTask();
+}
+
+void CMainFrame::OnWake()
+{
+    RefreshRunningEntry();
+}
+
+void CMainFrame::OnTimer()
+{
+    RefreshRunningEntry();
     if (m_forecastWindow)
         m_views->RefreshForecastOnTimer();
     m_views->CheckActiveReport();

@@ -25,6 +25,9 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+namespace Platform {
+class PowerEvents;
+}
 
 // The one top-level window of the main program: menus, the main and users
 // toolbars, the status bar, six docking panes, the documents in tabs, and
@@ -93,7 +96,12 @@ public:
 
     // --- Change notices, timer, messages ------------------------------------
     void OnDataChanged(qint64 wParam, qint64 lParam);
+    // Every 30 seconds: the running entry's time worked and its box, the
+    // forecast, the active report, the network-folder update.
     void OnTimer();
+    // Woken from standby: the running entry's time worked and its box at
+    // once, the calendar's days read again when the date moved on.
+    void OnWake();
     int LanSeconds() const { return m_lanSeconds; }
     qint64 OnAreYouZarvo();
     qint64 OnRefreshFromTray();
@@ -163,6 +171,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // The running entry's time worked, and the calendar's refresh of it.
+    void RefreshRunningEntry();
     void CreateCommands();
     void CreateMenus();
     void CreateToolBars();
@@ -204,6 +214,7 @@ private:
     std::unique_ptr<CMainFrameViews> m_ownViews;
     std::function<bool()> m_closeReports;
     class QTimer *m_timer = nullptr;
+    Platform::PowerEvents *m_power = nullptr;
     // Polls for the frame once the window is shown, until it is known.
     class QTimer *m_frameWatch = nullptr;
     int m_frameWatchTicks = 0;

@@ -1,6 +1,7 @@
 #include "CChildFrame.h"
 
 #include "CCalendarCtrl.h"
+#include "CDayCache.h"
 #include "CTimeEntryHost.h"
 #include "CWeekCtrl.h"
 #include "Settings.h"
@@ -100,6 +101,13 @@ void CChildFrame::OnDatabaseChanged()
 
 void CChildFrame::RefreshRunningTask()
 {
+    // Past midnight, or after a night in standby, the days read before know
+    // nothing of the new day: a running entry's part of it and the totals
+    // come with a new read, and the view is drawn anew.
+    if (m_host.DayCache().IsBehindTheDate()) {
+        ReloadShownView();
+        return;
+    }
     if (m_viewType == MonthView) {
         m_month->RefreshRunningEntry();
         return;

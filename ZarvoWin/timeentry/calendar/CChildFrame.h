@@ -31,7 +31,9 @@ public:
     void SetViewType(int type, bool force = false);
     int ViewType() const { return m_viewType; }
     // The 30-second refresh of the running entry: the running entry's box
-    // grows without reading the database.
+    // grows without reading the database. Once the local date has moved on
+    // since the days were read (midnight, a wake from standby), the shown
+    // view is read and drawn anew instead.
     void RefreshRunningTask();
     // After the options changed: the week re-aligns on the first day of the
     // week; the day view is left as it is.

@@ -3,12 +3,22 @@
 #include "CAppData.h"
 #include "CDataChangedNotifier.h"
 #include "CDayCacheDatabaseSource.h"
+#include "Clock.h"
 #include "LocalTime.h"
 
 #include <utility>
 
 using Platform::LocalTime::fromOleDay;
 using Platform::LocalTime::oleDay;
+
+namespace {
+
+QDate today()
+{
+    return Platform::LocalTime::localDate(Platform::Clock::now());
+}
+
+} // namespace
 
 CDayCache::CDayCache()
     : CDayCache([] { return std::make_unique<CDayCacheDatabaseSource>(); })
@@ -41,11 +51,13 @@ void CDayCache::Load(const QDate &from, const QDate &to)
     const std::unique_ptr<CDayCacheSource> source = m_factory();
     QString stamp;
     const bool stampRead = source->ReadStamp(stamp);
+    const QDate readOn = today();
 
-    if (IsEmpty() || m_mustReload || !stampRead || stamp != m_stamp || last < m_firstDay
+    if (IsEmpty() || m_mustReload || !stampRead || stamp != m_stamp || readOn != m_readOn || last < m_firstDay
         || m_lastDay < first) {
         m_mustReload = false;
         m_stamp = stamp;
+        m_readOn = readOn;
         m_startSlot = 0;
         m_endSlot = last - first;
         m_firstDay = first;
@@ -158,6 +170,11 @@ void CDayCache::Clear()
 void CDayCache::MarkForReload()
 {
     m_mustReload = true;
+}
+
+bool CDayCache::IsBehindTheDate() const
+{
+    return !IsEmpty() && m_readOn != today();
 }
 
 QDate CDayCache::FirstDay() const

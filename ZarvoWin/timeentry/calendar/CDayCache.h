@@ -21,6 +21,10 @@
 // of the last full read, when the range does not meet the cached one, after a
 // failed read, and after any change notice of the data store: the stamp
 // holds whole seconds, so two writes within one second leave it equal.
+// It is read again too once the local date (by the program's clock) is no
+// longer the one of the last full read: a running entry is listed up to
+// today only, so past midnight, with nothing written, the new day would
+// show nothing of it.
 //
 // The application owns one cache for the life of the process and empties
 // it (Clear) after a change of user or database. A change made by the
@@ -62,6 +66,10 @@ public:
     void Clear();
     // The next Load reads every day again, whatever the stamp says.
     void MarkForReload();
+    // Whether days are cached that were read on another local date than
+    // today's (midnight has passed since, or the machine slept over it):
+    // the next Load reads every day again.
+    bool IsBehindTheDate() const;
 
     bool IsEmpty() const { return m_startSlot < 0; }
     // The first and last cached day (meaningful when not empty).
@@ -80,6 +88,8 @@ private:
     int m_firstDay = 0;
     int m_lastDay = 0;
     QString m_stamp;
+    // The local date of the last full read.
+    QDate m_readOn;
     // A read failed or a change was announced since the last full read.
     bool m_mustReload = false;
     SourceFactory m_factory;
