@@ -193,9 +193,8 @@ void CReportProject::FillProjects(const QString &list)
                 stack.push_back({*it, item});
         }
     }
-    if (!m_pairs)
-        AddDeletedProjects(list, projectItems, top);
     if (!m_pairs) {
+        AddDeletedProjects(list, projectItems, top);
         QTreeWidgetItem *none = checkable(Platform::Texts::get(501), ReportSelectionList::IsUndefinedChecked(list));
         none->setData(0, ProjectRole, -1);
         none->setIcon(0, Image(UndefinedImage));

@@ -53,8 +53,10 @@ CDlgFavoris::CDlgFavoris(int favoriteId, QWidget *parent)
     m_titleEdit = Numbered(new QLineEdit(this), IdTitle);
     m_warning = MakeWarningImage(this, IdWarning, 370);
     const int iconSize = m_warning->width();
+    // Room for a project's full name, and for a deleted record's name with
+    // its marker ("Déplacement (activité supprimée)").
     for (QWidget *w : std::initializer_list<QWidget *>{m_projects, m_activities, m_rates})
-        w->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
+        w->setMinimumWidth(fontMetrics().averageCharWidth() * 46);
 
     QPushButton *addProject = button(IdAddProject);
     QPushButton *addActivity = button(IdAddActivity);
