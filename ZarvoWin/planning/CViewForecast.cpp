@@ -468,7 +468,7 @@ bool CViewForecast::OnCommand(int id)
         break;
     }
     case Rules::CmdResumeNow:
-        if (m_host)
+        if (m_host && !Rules::IsDeletedActivityRow(node))
             m_host->StartTask(node->ProjectId(), node->ActivityId());
         break;
     case Rules::CmdInitialise: {
@@ -681,6 +681,9 @@ bool CViewForecast::DragInfoOfRow(int row, bool shift, DragInfo &info) const
 {
     const CProject *node = m_grid->RowNode(row);
     if (row < 0 || !node || node->IsRoot() || m_grid->IsTotalRow(row))
+        return false;
+    // Dropped on the calendar it would make an entry of a deleted activity.
+    if (Rules::IsDeletedActivityRow(node))
         return false;
     info = DragInfo();
     info.id = node->ProjectId();

@@ -94,7 +94,8 @@ public:
     void ShowContextMenu(const QPoint &gridPoint);
 
     // ---- drag and drop ----
-    // The payload of a row's drag; false for the total row and no row.
+    // The payload of a row's drag; false for the total row, no row and
+    // the row of a deleted activity.
     bool DragInfoOfRow(int row, bool shift, DragInfo &info) const;
     // The node a payload names; null for another kind, a node the store
     // no longer holds and the store's root.

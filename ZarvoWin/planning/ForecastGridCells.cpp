@@ -41,8 +41,11 @@ QString nodeName(const CProject &node)
     if (!node.IsActivity())
         return node.Element().Nom;
     const CProjectTree *store = node.Store();
-    const tElement *activity = store ? store->GetActivity(node.ActivityId()) : nullptr;
-    return activity ? activity->Nom : Platform::Texts::get(502);
+    if (const tElement *activity = store ? store->GetActivity(node.ActivityId()) : nullptr)
+        return activity->Nom;
+    // A deleted activity's row: its entries still count in the project.
+    const QString deleted = store ? store->EntryActivityName(node.ActivityId()) : QString();
+    return deleted.isEmpty() ? Platform::Texts::get(502) : deleted;
 }
 
 QString rawText(int id, const CProject &node, bool totalRow, const CConfiguration &config)

@@ -1,9 +1,19 @@
 #include "ForecastViewRules.h"
 
 #include "CProject.h"
+#include "CProjectTree.h"
 
 #include <QtGlobal>
 #include <cmath>
+
+bool ForecastViewRules::IsDeletedActivityRow(const CProject *node)
+{
+    // -1 is the row of the entries without an activity.
+    if (!node || !node->IsActivity() || node->ActivityId() < 0)
+        return false;
+    const CProjectTree *store = node->Store();
+    return store && !store->GetActivity(node->ActivityId());
+}
 
 ForecastViewRules::tLayout ForecastViewRules::Layout(int width, int height, int toolbarHeight, double ratio,
                                                      bool chartShown)
@@ -77,8 +87,9 @@ ForecastViewRules::tCommandState ForecastViewRules::CommandState(int id, const t
         return {state.showActivities, false};
     case CmdEdit:
     case CmdDelete:
-    case CmdResumeNow:
         return {row, false};
+    case CmdResumeNow:
+        return {row && !IsDeletedActivityRow(node), false};
     case CmdCopyProject:
         return {row && !node->IsActivity(), false};
     case CmdManual:

@@ -58,6 +58,10 @@ public:
         bool operator==(const tCommandState &other) const = default;
     };
     static tCommandState CommandState(int id, const tViewState &state);
+    // The row of a deleted activity, there for the time its entries
+    // counted: nothing new is booked to it (no task started from it, no
+    // drag that makes an entry).
+    static bool IsDeletedActivityRow(const CProject *node);
 
     // The command ids of the view.
     enum Command : int {

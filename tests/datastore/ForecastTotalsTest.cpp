@@ -127,7 +127,8 @@ TEST_F(ForecastTotalsTest, TotalsGoToTheNodesTheSettingsMake)
     const Case cases[] = {
         // Activities are nodes of the plan.
         {true, P3, A7, "2/4200/-7200/-2400"},
-        {true, P3, -2, "2/900/-9000/-200"}, // no activity + deleted activity
+        {true, P3, -2, "1/600/-9000/-8400"}, // no activity
+        {true, P3, DeletedA9, "1/300/-500/-200"}, // a deleted activity keeps a node
         {true, -1, A8, "1/100/-1000/-900"}, // unknown project: the root's activity
         {true, -1, -2, "1/50/-1000/-950"},  // deleted project, no activity
         {true, P4, A8, "-"},                // only a running entry

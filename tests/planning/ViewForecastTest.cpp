@@ -516,3 +516,43 @@ TEST_F(ViewForecastTest, TheFilterMenuIsTranslatedAndRunsTheCommands)
 }
 
 } // namespace
+
+// The row of a deleted activity, there for the time its entries counted,
+// is named as deleted; no task starts from it and it is not dragged (a
+// drop on the calendar would make an entry of it), as a live activity's
+// row still does.
+TEST_F(ViewForecastTest, NothingIsBookedFromADeletedActivitysRow)
+{
+    const int travel = saveActivity(QStringLiteral("Déplacement"));
+    exec(Platform::Formatter::sprintf(u"insert into Taches (Debut, Fin, IdProjet, IdActivite, Facture, "
+                                      u"IdTauxHoraire, Deleted) values (1700000000, 1700003600, %d, %d, 0, -1, 0)",
+                                      {b, travel}));
+    ASSERT_TRUE(CBdD().DeleteActivity(travel));
+    reload();
+    view->Refresh(true, false, false);
+    const int deletedRow = rowOf(b, travel);
+    ASSERT_GE(deletedRow, 0);
+    EXPECT_EQ(view->Grid()->GetCellText(0, view->Grid()->Item(deletedRow)),
+              QStringLiteral("Déplacement (activité supprimée)"));
+    const int liveRow = rowOf(a, dev);
+    ASSERT_GE(liveRow, 0);
+
+    Rules::tViewState state;
+    state.rowSelected = true;
+    state.node = node(b, travel);
+    EXPECT_FALSE(Rules::CommandState(Rules::CmdResumeNow, state).enabled);
+    EXPECT_TRUE(Rules::CommandState(Rules::CmdEdit, state).enabled);
+    state.node = node(a, dev);
+    EXPECT_TRUE(Rules::CommandState(Rules::CmdResumeNow, state).enabled);
+
+    DragInfo info;
+    EXPECT_FALSE(view->DragInfoOfRow(deletedRow, false, info));
+    EXPECT_TRUE(view->DragInfoOfRow(liveRow, false, info));
+
+    view->Grid()->SetSelectedRow(deletedRow);
+    view->OnCommand(Rules::CmdResumeNow);
+    EXPECT_TRUE(host.started.empty());
+    view->Grid()->SetSelectedRow(liveRow);
+    view->OnCommand(Rules::CmdResumeNow);
+    EXPECT_EQ(host.started, (std::vector<std::pair<int, int>>{{a, dev}}));
+}

@@ -222,27 +222,90 @@ TEST_F(DeletedRecordsReportTest, TheDetailNamesTheRecordsAndCostsTheDeletedRate)
     EXPECT_DOUBLE_EQ(total->Item().GroupLineOf()->Cout, 180.0 + 60.0 + 60.0);
 }
 
-// The selection pages offer live records and "none": a deleted record's
-// entries are selected with "none", and still grouped under its name.
-TEST_F(DeletedRecordsReportTest, TheListsTakeDeletedRecordsAsNone)
+// A report filtered on a project, a sub-project or an activity keeps their
+// entries once they are deleted, with the hours and amounts the database
+// holds for them, grouped under their marked names; a list that names
+// "none" does not take a deleted record's entries for its own. A report
+// on a client and its sub-projects counts the same before and after one
+// of them is deleted.
+TEST_F(DeletedRecordsReportTest, AFilterKeepsTheEntriesOfTheDeletedRecordsItNames)
 {
-    definition.Grp = {4, -1, -1, -1, -1};
-    definition.Activites = QStringLiteral("(-1)");
-    build();
-    EXPECT_EQ(groups(model.TotalRow()), (QStringList{"=75", "Déplacement (activité supprimée)=135"}));
-
+    // What the database holds for the entries booked to `condition`: the
+    // minutes and the amount at each entry's rate, deleted or not.
+    const auto held = [](const QString &condition) {
+        CBdD db;
+        SQLite::MyTablePtr t = db.Query(QStringLiteral(
+            "select sum(Fin-Debut)/60, sum((Fin-Debut)*ifnull(TauxHoraire.Valeur,0)/3600.0) from Taches "
+            "left join TauxHoraire on TauxHoraire.Id=Taches.IdTauxHoraire where Taches.Deleted=0 and %1")
+                                            .arg(condition));
+        EXPECT_TRUE(t.hasRows());
+        return t.hasRows()
+                   ? QStringLiteral("%1 min, %2").arg(t->GetCell(0, 0).toInt()).arg(t->GetCell(0, 1).toDouble())
+                   : QString();
+    };
+    const auto shown = [this] {
+        const tReportGroupLine *total = model.TotalRow()->Item().GroupLineOf();
+        return QStringLiteral("%1 min, %2").arg(total->Duree / 60).arg(total->Cout);
+    };
+    const QString clientAndSite = Formatter::sprintf(u"(%d,%d)", {client, site});
+    struct Case
+    {
+        const char *what;
+        int level;
+        QString projects, activities;
+        QStringList groups;
+        QString condition; // the same entries in the database, where it can say
+    };
+    const Case cases[] = {
+        {"the client and its deleted sub-project", 3, clientAndSite, QString(),
+         {"Client=240"}, QStringLiteral("IdProjet in %1").arg(clientAndSite)},
+        {"the deleted sub-project alone", 3, Formatter::sprintf(u"(%d)", {site}), QString(),
+         {"Chantier (projet supprimé)=60"}, QStringLiteral("IdProjet=%1").arg(site)},
+        {"the deleted activity", 4, QString(), Formatter::sprintf(u"(%d)", {travel}),
+         {"Déplacement (activité supprimée)=135"}, QStringLiteral("IdActivite=%1").arg(travel)},
+        {"the deleted activity on the client", 4, clientAndSite, Formatter::sprintf(u"(%d)", {travel}),
+         {"Déplacement (activité supprimée)=120"},
+         QStringLiteral("IdActivite=%1 and IdProjet in %2").arg(travel).arg(clientAndSite)},
+        {"a live project alone", 3, Formatter::sprintf(u"(%d)", {client}), QString(), {"Client=180"},
+         QStringLiteral("IdProjet=%1").arg(client)},
+        // "None" holds the entries without a record, or with one no row
+        // has, and no deleted record's.
+        {"no project", 3, Formatter::sprintf(u"(%d,-1)", {internal}), QString(), {"Interne=75", "=15"},
+         QString()},
+        {"no activity", 4, QString(), QStringLiteral("(-1)"), {"=75"}, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        definition.Grp = {c.level, -1, -1, -1, -1};
+        definition.Projets = c.projects;
+        definition.Activites = c.activities;
+        model.SetFullReset(true);
+        build();
+        EXPECT_EQ(groups(model.TotalRow()), c.groups);
+        if (!c.condition.isEmpty()) {
+            EXPECT_EQ(shown(), held(c.condition));
+        }
+    }
+    // The deleted sub-project's group, below its client.
     definition.Grp = {3, -1, -1, -1, -1};
+    definition.Projets = clientAndSite;
     definition.Activites.clear();
-    definition.Projets = Formatter::sprintf(u"(%d,-1)", {internal});
     model.SetFullReset(true);
     build();
-    EXPECT_EQ(groups(model.TotalRow()), (QStringList{"Interne=75", "Chantier (projet supprimé)=60", "=15"}));
+    ASSERT_EQ(model.TotalRow()->ChildCount(), 1);
+    EXPECT_EQ(groups(model.TotalRow()->Child(0)), (QStringList{"Chantier (projet supprimé)=60"}));
+    EXPECT_EQ(shown(), QStringLiteral("240 min, 300"));
 
-    // A live project alone leaves the deleted one out.
-    definition.Projets = Formatter::sprintf(u"(%d)", {client});
+    // The same report before the sub-project was deleted counted the same.
+    {
+        CBdD db;
+        ASSERT_EQ(db.Execute(Formatter::sprintf(u"update Projets set Deleted=0 where Id=%d", {site})), 0);
+        db.LoadProjects(-1, nullptr);
+    }
     model.SetFullReset(true);
     build();
-    EXPECT_EQ(groups(model.TotalRow()), (QStringList{"Client=180"}));
+    EXPECT_EQ(groups(model.TotalRow()->Child(0)), (QStringList{"Chantier=60"}));
+    EXPECT_EQ(shown(), QStringLiteral("240 min, 300"));
 }
 
 // A cross table by activity: the deleted activity is a column of its own.

@@ -413,9 +413,9 @@ TEST_F(ReportExtractionTest, TheInvoicedFilter)
 }
 
 // A deleted project or activity keeps its id, under which the report names
-// it; one no row has becomes -1, as none is. The lists name live ids: a
-// deleted one is selected as none (-1), in the grouped reports and the
-// cross tables alike.
+// it and its lists select it; one no row has becomes -1, as none is, in
+// the grouped reports and the cross tables alike. A list that names none
+// does not take a deleted record's entries for its own.
 TEST_F(ReportExtractionTest, DeletedProjectsAndActivitiesKeepTheirIdsAndMissingOnesBecomeMinusOne)
 {
     entry(1, At(2024, 3, 1, 8), At(2024, 3, 1, 9), 3, 9);   // both deleted
@@ -436,11 +436,14 @@ TEST_F(ReportExtractionTest, DeletedProjectsAndActivitiesKeepTheirIdsAndMissingO
         QStringList ids; // the entries selected, in order
     };
     const Case cases[] = {
-        {"no project", QStringLiteral("(-1)"), QString(), {"1", "2", "4"}},
+        {"no project", QStringLiteral("(-1)"), QString(), {"2", "4"}},
         {"a live project", QStringLiteral("(2)"), QString(), {"3"}},
-        {"the deleted project named", QStringLiteral("(3)"), QString(), {}},
-        {"no activity", QString(), QStringLiteral("(-1)"), {"1", "2", "4"}},
+        {"the deleted project named", QStringLiteral("(3)"), QString(), {"1"}},
+        {"the deleted and a live project", QStringLiteral("(2,3)"), QString(), {"1", "3"}},
+        {"no activity", QString(), QStringLiteral("(-1)"), {"2", "4"}},
         {"a live activity", QString(), QStringLiteral("(8)"), {"3"}},
+        {"the deleted activity named", QString(), QStringLiteral("(9)"), {"1"}},
+        {"the deleted project without the deleted activity", QStringLiteral("(3)"), QStringLiteral("(7,8)"), {}},
     };
     for (int type : {0, 3}) {
         for (const Case &c : cases) {
@@ -483,10 +486,10 @@ TEST_F(ReportExtractionTest, TheFilterAndTheColumnExpressions)
     d.Activites.clear();
     EXPECT_EQ(CReportExtraction::BuildReportFilter(d), QString());
     d.Activites = QStringLiteral("(3)");
-    EXPECT_EQ(CReportExtraction::BuildReportFilter(d), QStringLiteral(" and zarvo_live_activity(IdActivite) in (3)"));
+    EXPECT_EQ(CReportExtraction::BuildReportFilter(d), QStringLiteral(" and zarvo_known_activity(IdActivite) in (3)"));
     d.Projets = QStringLiteral("(1,2)");
     EXPECT_EQ(CReportExtraction::BuildReportFilter(d),
-              QStringLiteral(" and zarvo_live_project(IdProjet) in (1,2) and zarvo_live_activity(IdActivite) in (3)"));
+              QStringLiteral(" and zarvo_known_project(IdProjet) in (1,2) and zarvo_known_activity(IdActivite) in (3)"));
 
     const QString date = QStringLiteral("date(Debut, 'unixepoch', 'localtime')");
     struct Case

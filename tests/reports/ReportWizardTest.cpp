@@ -426,8 +426,8 @@ TEST_F(ReportWizardTest, SelectionListsWrittenOnFinish)
     EXPECT_EQ(definition.Activites, QStringLiteral("(8,-1)"));
 }
 
-// The selection pages offer the live records and "none": a deleted one,
-// whose entries the lists take as without one, is not offered.
+// The selection pages offer the live records and "none": a deleted one the
+// stored lists do not name is not offered.
 TEST_F(ReportWizardTest, DeletedRecordsAreNotOffered)
 {
     tElement gone;
@@ -452,6 +452,80 @@ TEST_F(ReportWizardTest, DeletedRecordsAreNotOffered)
     }
     EXPECT_EQ(offered.filter(QStringLiteral("Parti")), QStringList());
     EXPECT_EQ(wizard->ActivitiesPage().TreeBox()->topLevelItemCount(), 3);
+}
+
+// The deleted projects and activities the stored lists name are shown by
+// their marked names, ticked: a sub-project below its live parent, one
+// whose parent is gone at the top with its full name. Finish keeps them;
+// unticked, they leave the lists.
+TEST_F(ReportWizardTest, TheDeletedRecordsAStoredFilterNamesAreShownAndKept)
+{
+    tElement gone;
+    gone.Id = 9;
+    gone.Nom = QStringLiteral("Parti");
+    store.SetDeletedActivity(gone);
+    gone.Id = 5;
+    gone.Nom = QStringLiteral("Alpha-Mobile");
+    gone.Parent = 2;
+    store.SetDeletedProject(gone);
+    gone.Id = 6;
+    gone.Nom = QStringLiteral("Archive");
+    gone.Parent = 60; // no row any more
+    store.SetDeletedProject(gone);
+    gone.Id = 10;
+    gone.Nom = QStringLiteral("Ancien");
+    gone.Parent = -1; // not named by the list
+    store.SetDeletedProject(gone);
+    sources.Projects = std::make_shared<const tReportSnapshot>(tReportSnapshot::Take(&store));
+    definition.Projets = QStringLiteral("(2,5,6)");
+    definition.Activites = QStringLiteral("(8,9)");
+
+    // Each item as "indented name [x]" in tree order.
+    const auto items = [](CmyTreeCtrl *tree) {
+        QStringList out;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            int depth = 0;
+            for (const QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
+                ++depth;
+            out << QString(depth * 2, u' ') + (*it)->text(0)
+                       + ((*it)->checkState(0) == Qt::Checked ? QStringLiteral(" [x]") : QString());
+        }
+        return out;
+    };
+    const auto find = [](CmyTreeCtrl *tree, const QString &text) {
+        const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        EXPECT_EQ(found.size(), 1) << text.toStdString();
+        return found.value(0);
+    };
+    for (bool untick : {false, true}) {
+        SCOPED_TRACE(untick ? "unticked" : "as stored");
+        auto wizard = open();
+        CWizardDialog &frame = wizard->Frame();
+        frame.ShowPage(2);
+        frame.ShowPage(4);
+        settle();
+        CmyTreeCtrl *projects = wizard->ProjectsPage().TreeBox();
+        CmyTreeCtrl *activities = wizard->ActivitiesPage().TreeBox();
+        if (!untick) {
+            EXPECT_EQ(items(projects), (QStringList{"Clients", "  Alpha [x]", "    Alpha-Web",
+                                                    "    Alpha-Mobile (projet supprimé) [x]", "Interne",
+                                                    "Archive (projet supprimé) [x]", "<Projet non défini>"}));
+            EXPECT_EQ(items(activities), (QStringList{"Analyse [x]", "Parti (activité supprimée) [x]", "Rédaction",
+                                                      "<Activité non définie>"}));
+            if (QTreeWidgetItem *item = find(projects, QStringLiteral("Alpha-Mobile (projet supprimé)"))) {
+                EXPECT_FALSE(item->icon(0).isNull());
+            }
+        } else {
+            QTreeWidgetItem *archive = find(projects, QStringLiteral("Archive (projet supprimé)"));
+            QTreeWidgetItem *parti = find(activities, QStringLiteral("Parti (activité supprimée)"));
+            ASSERT_TRUE(archive && parti);
+            archive->setCheckState(0, Qt::Unchecked);
+            parti->setCheckState(0, Qt::Unchecked);
+        }
+        frame.accept();
+        EXPECT_EQ(definition.Projets, untick ? QStringLiteral("(2,5)") : QStringLiteral("(2,5,6)"));
+        EXPECT_EQ(definition.Activites, untick ? QStringLiteral("(8)") : QStringLiteral("(8,9)"));
+    }
 }
 
 TEST_F(ReportWizardTest, PairsWrittenOnlyForProjectTracking)

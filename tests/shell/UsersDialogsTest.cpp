@@ -14,6 +14,8 @@
 #include "CMainFrame.h"
 #include "CPaneUser.h"
 #include "CViewUsers.h"
+#include "CWizardUser.h"
+#include "CWizardUser1.h"
 #include "DialogAnswers.h"
 #include "ShellWindows.h"
 #include "CMyEdit.h"
@@ -30,6 +32,8 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -405,6 +409,88 @@ TEST_F(UsersDialogsTest, ARenameOfTheCurrentUserRetitlesTheMainWindowAtOnce)
         const QString current = app->Users().GetCurrentName();
         EXPECT_EQ(frame->UserCombo()->currentText(), current);
         EXPECT_EQ(frame->UsersPane()->View()->Combo()->currentText(), current);
+    }
+}
+
+// A user added in "Gérer les utilisateurs" through the new-user wizard is
+// in the toolbar's list as soon as the dialog closes, whatever closes it:
+// Fermer, Escape, the window's own close, or Sélectionner on another user.
+TEST_F(UsersDialogsTest, AUserAddedInTheUsersDialogIsListedInTheToolbarWhenItCloses)
+{
+    languages = std::make_unique<CLanguageSelector>();
+    CLanguageSelector::SetApplication(languages.get());
+    RegisterShellWindows(*app, *languages);
+    ASSERT_TRUE(app->InitInstance()); // the real main frame and its users dialog
+    CMainFrame *frame = app->MainFrame();
+    ASSERT_NE(frame, nullptr);
+    QAction *manage = frame->Commands().Action(32956); // Outils > Gérer les utilisateurs
+    ASSERT_TRUE(manage && manage->isEnabled());
+    const auto toolbarList = [frame] {
+        QStringList names;
+        for (int i = 0; i < frame->UserCombo()->count(); ++i)
+            names << frame->UserCombo()->itemText(i);
+        return names;
+    };
+    struct Case
+    {
+        const char *what;
+        QString added;
+        std::function<void(CDlgUsers &)> close;
+        QString current; // the user afterwards
+    };
+    const Case cases[] = {
+        {"Fermer", QStringLiteral("Chloé"),
+         [](CDlgUsers &d) {
+             QTest::mouseClick(d.findChild<QPushButton *>(QString::number(CDlgUsers::CloseButton)), Qt::LeftButton);
+         },
+         QStringLiteral("Anne")},
+        {"Escape", QStringLiteral("David"), [](CDlgUsers &d) { QTest::keyClick(d.ListControl(), Qt::Key_Escape); },
+         QStringLiteral("Anne")},
+        {"the window's close", QStringLiteral("Emma"), [](CDlgUsers &d) { EXPECT_TRUE(d.close()); },
+         QStringLiteral("Anne")},
+        {"Sélectionner on another user", QStringLiteral("Farid"),
+         [](CDlgUsers &d) {
+             const auto bruno = d.ListControl()->findItems(QStringLiteral("Bruno"), Qt::MatchExactly);
+             ASSERT_EQ(bruno.size(), 1);
+             d.ListControl()->setCurrentItem(bruno.front());
+             QTest::mouseClick(d.findChild<QPushButton *>(QString::number(CDlgUsers::SelectButton)), Qt::LeftButton);
+         },
+         QStringLiteral("Bruno")},
+        {"Sélectionner on the new user", QStringLiteral("Gaëlle"),
+         [](CDlgUsers &d) {
+             QTest::mouseClick(d.findChild<QPushButton *>(QString::number(CDlgUsers::SelectButton)), Qt::LeftButton);
+         },
+         QStringLiteral("Gaëlle")},
+    };
+    QStringList expected{QStringLiteral("Anne"), QStringLiteral("Bruno")};
+    EXPECT_EQ(toolbarList(), expected);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogAnswers<CWizardUser> wizard;
+        wizard.Push([&c](CWizardUser &w) {
+            w.show();
+            w.NameStep().Name()->setText(c.added);
+            QTest::mouseClick(w.NextButton(), Qt::LeftButton);
+            QTest::mouseClick(w.FinishButton(), Qt::LeftButton);
+            return w.result();
+        });
+        DialogAnswers<CDlgUsers> manageUsers;
+        manageUsers.Push([&](CDlgUsers &dialog) {
+            dialog.show();
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QString::number(CDlgUsers::AddButton)), Qt::LeftButton);
+            EXPECT_EQ(wizard.Asked(), 1);
+            EXPECT_EQ(dialog.ListControl()->findItems(c.added, Qt::MatchExactly).size(), 1);
+            c.close(dialog);
+            return dialog.result();
+        });
+        manage->trigger();
+        EXPECT_EQ(manageUsers.Asked(), 1);
+        expected << c.added;
+        expected.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(toolbarList(), expected);
+        EXPECT_EQ(frame->UserCombo()->currentText(), c.current);
+        EXPECT_EQ(app->Users().GetCurrentName(), c.current);
+        EXPECT_TRUE(QFileInfo::exists(databaseOf(c.added)));
     }
 }
 

@@ -414,7 +414,7 @@ TEST_F(CDlgTaskTest, ATimeInTheSkippedHourIsStoredAsTheInstantAfterIt)
 // An entry booked to a project, activity and rate deleted since keeps
 // them: each combo shows the deleted record's name marked as deleted, and
 // OK with nothing else changed stores the same booking. Only a record the
-// user chooses replaces one; an id no row has shows as "none".
+// user chooses replaces one.
 TEST_F(CDlgTaskTest, RecordsDeletedMeanwhileKeepTheEntrysBookingAndShowTheirNames)
 {
     const int rate = saveRate(QStringLiteral("Ancien"), 40.f);
@@ -476,12 +476,72 @@ TEST_F(CDlgTaskTest, RecordsDeletedMeanwhileKeepTheEntrysBookingAndShowTheirName
     EXPECT_EQ(stored.IdActivite, -1);
     EXPECT_EQ(stored.IdProjet, site.Id);
 
-    // A project no row has at all shows as "none", and OK stores that.
-    ASSERT_EQ(CBdD().Execute(QStringLiteral("update Taches set IdProjet=999 where Id=%1").arg(id)), 0);
+}
+
+// A record no row holds any more (a synchronisation of an older version
+// erased the deleted rows while entries still named them) keeps the
+// entry's booking too: each combo says the record was deleted, OK with
+// nothing changed stores the same ids, and a record the user picks
+// replaces only its own. An empty cell (read as 0) is none.
+TEST_F(CDlgTaskTest, RecordsNoRowHoldsAnyMoreKeepTheEntrysBooking)
+{
+    const int rate = saveRate(QStringLiteral("Conseil"), 90.f);
+    const int project = saveProject(QStringLiteral("Chantier"), -1, rate);
+    const int id = saveEntry(at(Today, 8, 0), at(Today, 9, 0), project, -1);
+    ASSERT_EQ(CBdD().Execute(QStringLiteral("update Taches set IdProjet=901, IdActivite=902, IdTauxHoraire=903 "
+                                            "where Id=%1")
+                                 .arg(id)),
+              0);
+    tTacheFull entry;
+    ASSERT_TRUE(readEntry(id, entry));
+    {
+        CDlgTask dialog(&entry);
+        auto *projects = control<CComboBoxSuper>(dialog, CDlgTask::IdProject);
+        EXPECT_EQ(projects->currentText(), QStringLiteral("(projet supprimé)"));
+        EXPECT_EQ(projects->FieldText(projects->currentIndex()), QStringLiteral("(projet supprimé)"));
+        EXPECT_EQ(control<QComboBox>(dialog, CDlgTask::IdActivity)->currentText(),
+                  QStringLiteral("(activité supprimée)"));
+        EXPECT_EQ(control<QComboBox>(dialog, CDlgTask::IdRate)->currentText(),
+                  QStringLiteral("(taux supprimé)"));
+        EXPECT_FALSE(shown(dialog, CDlgTask::IdNoRecordWarning));
+        click(dialog, CDlgTask::IdOk);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    tTacheFull stored;
+    ASSERT_TRUE(readEntry(id, stored));
+    EXPECT_EQ(stored.IdProjet, 901);
+    EXPECT_EQ(stored.IdActivite, 902);
+    EXPECT_EQ(stored.IdTauxHoraire, 903);
+    {
+        CDlgTask dialog(CDlgTask::DeleteMode, &stored);
+        EXPECT_EQ(control<QLineEdit>(dialog, CDlgTask::IdProjectName)->text(), QStringLiteral("(projet supprimé)"));
+    }
+
+    // A live project picked brings its rate; the activity stays as it was,
+    // and can still be picked again after another choice.
+    {
+        CDlgTask dialog(&stored);
+        choose(dialog, CDlgTask::IdProject, project);
+        EXPECT_EQ(dialog.Entry().IdTauxHoraire, rate);
+        choose(dialog, CDlgTask::IdRate, 903);
+        click(dialog, CDlgTask::IdOk);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    ASSERT_TRUE(readEntry(id, stored));
+    EXPECT_EQ(stored.IdProjet, project);
+    EXPECT_EQ(stored.IdActivite, 902);
+    EXPECT_EQ(stored.IdTauxHoraire, 903);
+
+    // Empty cells are none, as -1 is: nothing to keep.
+    ASSERT_EQ(CBdD().Execute(QStringLiteral("update Taches set IdActivite=NULL, IdTauxHoraire=NULL where Id=%1")
+                                 .arg(id)),
+              0);
     ASSERT_TRUE(readEntry(id, stored));
     CDlgTask dialog(&stored);
-    EXPECT_EQ(control<QComboBox>(dialog, CDlgTask::IdProject)->currentText(), Platform::Texts::get(501));
-    EXPECT_EQ(dialog.Entry().IdProjet, -1);
+    EXPECT_EQ(control<QComboBox>(dialog, CDlgTask::IdActivity)->currentText(), Platform::Texts::get(502));
+    EXPECT_EQ(control<QComboBox>(dialog, CDlgTask::IdRate)->currentText(), Platform::Texts::get(185));
+    EXPECT_EQ(dialog.Entry().IdActivite, -1);
+    EXPECT_EQ(dialog.Entry().IdTauxHoraire, -1);
 }
 
 TEST_F(CDlgTaskTest, TheAddButtonsWaitForTheirEditors)

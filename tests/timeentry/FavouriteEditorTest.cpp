@@ -266,3 +266,70 @@ TEST_F(FavouriteEditorTest, AKeptChoiceIsNotAskedAgainAfterARefusedWrite)
         EXPECT_EQ(favourites(), QStringLiteral("%1,%2,%3,Nord, soir,0").arg(project).arg(activity).arg(rate));
     }
 }
+
+// A favourite whose project, activity and rate were deleted since, or that
+// no row holds any more (a synchronisation of an older version erased the
+// deleted rows), keeps them: the lists name them as deleted and OK with
+// nothing changed stores the same favourite. A record the user picks
+// replaces only its own.
+TEST_F(FavouriteEditorTest, OkKeepsTheDeletedOrVanishedRecordsOfAFavourite)
+{
+    const struct
+    {
+        const char *what;
+        bool erased; // else marked deleted, as the editors delete
+        QString project, activity, rate;
+    } cases[] = {
+        {"deleted", false, QStringLiteral("Chantier (projet supprimé)"),
+         QStringLiteral("Déplacement (activité supprimée)"), QStringLiteral("Ancien (taux supprimé)")},
+        {"no row any more", true, QStringLiteral("(projet supprimé)"), QStringLiteral("(activité supprimée)"),
+         QStringLiteral("(taux supprimé)")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(u"delete from Favoris");
+        const int oldRate = saveRate(QStringLiteral("Ancien"), 55);
+        const int oldActivity = saveActivity(QStringLiteral("Déplacement"), oldRate);
+        const int oldProject = saveProject(QStringLiteral("Chantier"), project);
+        int id = -1;
+        ASSERT_EQ(CBdD().AddFavorite(-1, oldProject, oldActivity, oldRate, QStringLiteral("Nord"), &id),
+                  CBdD::FavoriteDone);
+        if (c.erased) {
+            exec(QStringLiteral("delete from Projets where Id=%1").arg(oldProject));
+            exec(QStringLiteral("delete from Activites where Id=%1").arg(oldActivity));
+            exec(QStringLiteral("delete from TauxHoraire where Id=%1").arg(oldRate));
+        } else {
+            CBdD db;
+            ASSERT_TRUE(db.DeleteProject(oldProject));
+            ASSERT_TRUE(db.DeleteActivity(oldActivity));
+            ASSERT_TRUE(db.DeleteRate(oldRate));
+        }
+        reload();
+        const QString stored = QStringLiteral("%1,%2,%3,Nord,0").arg(oldProject).arg(oldActivity).arg(oldRate);
+        {
+            CDlgFavoris dialog(id);
+            dialog.Prepare();
+            EXPECT_EQ(SelectedData(dialog.ProjectList()), oldProject);
+            EXPECT_EQ(dialog.ProjectList()->currentText(), c.project);
+            EXPECT_EQ(SelectedData(dialog.ActivityList()), oldActivity);
+            EXPECT_EQ(dialog.ActivityList()->currentText(), c.activity);
+            EXPECT_EQ(SelectedData(dialog.RateList()), oldRate);
+            EXPECT_TRUE(dialog.RateList()->currentText().startsWith(c.rate))
+                << dialog.RateList()->currentText().toStdString();
+            EXPECT_TRUE(dialog.OkButton()->isEnabled());
+            EXPECT_TRUE(dialog.Warning()->isHidden());
+            dialog.OnOk();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(favourites(), stored);
+            EXPECT_TRUE(boxes.AskedBoxes().empty());
+        }
+        // The activity replaced by a live one, which brings its rate; the
+        // project stays as it was.
+        CDlgFavoris dialog(id);
+        dialog.Prepare();
+        choose(dialog.ActivityList(), activity);
+        dialog.OnOk();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(favourites(), QStringLiteral("%1,%2,%3,Nord,0").arg(oldProject).arg(activity).arg(otherRate));
+    }
+}

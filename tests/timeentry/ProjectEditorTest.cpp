@@ -353,3 +353,29 @@ TEST_F(ProjectEditorTest, TheEditorOpensOverItsOwner)
         EXPECT_EQ(answers.Asked(), 1);
     }
 }
+
+// The plan's row of a deleted activity (its entries still count under the
+// project) opens on that activity, named as deleted, and a change of its
+// plan is stored on that activity, never turned into an undefined one.
+TEST_F(ProjectEditorTest, ADeletedActivitysRowStaysThatActivitys)
+{
+    const int travel = saveActivity(QStringLiteral("Déplacement"));
+    exec(Platform::Formatter::sprintf(u"insert into Taches (Debut, Fin, IdProjet, IdActivite, Facture, "
+                                      u"IdTauxHoraire, Deleted) values (1700000000, 1700003600, %d, %d, 0, -1, 0)",
+                                      {child, travel}));
+    ASSERT_TRUE(CBdD().DeleteActivity(travel));
+    reload();
+    CProject *row = store.FindNode(travel, child);
+    ASSERT_NE(row, nullptr);
+    CDlgForecast editor(false, true, row, CDlgForecast::GeneralTab);
+    editor.Prepare();
+    EXPECT_EQ(editor.NameEdit()->text(), QStringLiteral("Déplacement (activité supprimée)"));
+    editor.PriorityList()->setCurrentIndex(3);
+    editor.OnOk();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(cell(Platform::Formatter::sprintf(
+                  u"select group_concat(IdActivity || ':' || Priority) from Forecast where IdProject=%d and "
+                  u"IdActivity<>-2",
+                  {child})),
+              QStringLiteral("%1:3").arg(travel));
+}

@@ -309,8 +309,12 @@ bool CBdD::InitForecast(bool full)
             projectId = -1;
         int activityId = -2;
         if (options.showActivities) {
+            // A deleted activity keeps a node of its own, named as deleted,
+            // so that a project's activity rows add up to its total; only
+            // an activity no row has counts as none, on the project's own
+            // node.
             activityId = row.activity;
-            if (activityId == -1 || !store->GetActivity(activityId))
+            if (activityId == -1 || (!store->GetActivity(activityId) && !store->GetDeletedActivity(activityId)))
                 activityId = -2;
         }
         store->AddTaskStatistics(projectId, activityId, row.count, row.total, row.firstStart, row.lastEnd);

@@ -401,6 +401,10 @@ QString CProject::GetName(bool useTitle) const
     if (IsActivity() && m_store) {
         if (const tElement *activity = m_store->GetActivity(ActivityId()))
             return activity->Nom;
+        // A deleted activity whose entries count here keeps its name,
+        // marked as deleted.
+        if (QString deleted = m_store->EntryActivityName(ActivityId()); !deleted.isEmpty())
+            return deleted;
     }
     return m_element.Nom;
 }

@@ -614,7 +614,9 @@ void CProjectStore::FillTreeLevel(CTreeFiller &tree, CTreeFiller::Item parentIte
         QString text;
         int image;
         if (child->IsActivity()) {
-            text = GetActivityName(child->ActivityId());
+            // A deleted activity's node, made by the entries that still
+            // count there, is named as deleted.
+            text = EntryActivityName(child->ActivityId());
             image = ActivityImage;
         } else {
             text = child->m_element.Nom;

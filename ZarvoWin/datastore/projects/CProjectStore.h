@@ -124,7 +124,7 @@ public:
     // The project's name after its ancestors' names, joined by the
     // separator; each deleted one among them marked.
     QString EntryProjectFullName(int id) const;
-    QString EntryActivityName(int id) const;
+    QString EntryActivityName(int id) const override;
     QString EntryRateName(int id) const;
     // What a favourite or a recent combination names that is deleted, in
     // the order project, activity, rate: each id other than none (-1 or 0)

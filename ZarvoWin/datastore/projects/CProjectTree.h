@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <QtGlobal>
 
 #include <vector>
@@ -23,6 +24,10 @@ public:
     virtual CProject *FindNode(int activityId, int projectId) const = 0;
     virtual CProject *GetNode(int projectId) const = 0;
     virtual const tElement *GetActivity(int id) const = 0;
+    // The name an activity node shows: the live activity's, a deleted
+    // one's marked as deleted (its entries still count on the node), empty
+    // for an id no row has.
+    virtual QString EntryActivityName(int id) const = 0;
     virtual quint32 GetActivityColor(int id) const = 0;
     virtual const tProjectContext &Context() const = 0;
     // The instant the last forecast run started from.

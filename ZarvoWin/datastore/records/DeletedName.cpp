@@ -14,4 +14,12 @@ QString Marked(Kind kind, const QString &name)
     return Platform::Formatter::sprintf(Platform::Texts::get(markers[int(kind)]), {name});
 }
 
+QString Vanished(Kind kind)
+{
+    // "(projet supprimé)", "(activité supprimée)", "(taux supprimé)": the
+    // marker alone.
+    static const Platform::TextId texts[] = {27106, 27107, 27108};
+    return Platform::Texts::get(texts[int(kind)]);
+}
+
 } // namespace DeletedName

@@ -15,4 +15,10 @@ enum class Kind { Project, Activity, Rate };
 // stays empty (there is nothing to mark).
 QString Marked(Kind kind, const QString &name);
 
+// The name of a record that an entry or a favourite still names but no row
+// holds any more (a synchronisation of an older version erased every
+// deleted row, in use or not): its name is lost, so the kind's marker
+// alone says it was deleted ("(projet supprimé)").
+QString Vanished(Kind kind);
+
 } // namespace DeletedName

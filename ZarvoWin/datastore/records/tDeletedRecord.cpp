@@ -13,16 +13,12 @@ namespace {
 const Platform::TextId NamedSentences[] = {27100, 27101, 27102};
 // "Son projet a été supprimé.", and so on, for a record that has no row.
 const Platform::TextId GoneSentences[] = {27103, 27104, 27105};
-// "(projet supprimé)", and so on: the marker alone, for a record that has
-// no name left.
-const Platform::TextId GoneNames[] = {27106, 27107, 27108};
-
 } // namespace
 
 QString tDeletedRecord::MarkedName() const
 {
     if (name.isEmpty())
-        return Platform::Texts::get(GoneNames[int(kind)]);
+        return DeletedName::Vanished(kind);
     return DeletedName::Marked(kind, name);
 }
 

@@ -107,11 +107,9 @@ void oneDay(sqlite3_context *context, int, sqlite3_value **values)
     sqlite3_result_int(context, result);
 }
 
-// zarvo_live_project(id) and zarvo_live_activity(id): the id when it names
-// a live row, else -1 (deleted, vanished, or none); zarvo_known_project(id)
-// and zarvo_known_activity(id): the id when it names a row, live or
-// deleted, else -1 (vanished, or none).
-void liveId(sqlite3_context *context, int, sqlite3_value **values)
+// zarvo_known_project(id) and zarvo_known_activity(id): the id when it
+// names a row, live or deleted, else -1 (vanished, or none).
+void knownId(sqlite3_context *context, int, sqlite3_value **values)
 {
     const auto *ids = static_cast<const QSet<qint64> *>(sqlite3_user_data(context));
     const bool known = sqlite3_value_type(values[0]) != SQLITE_NULL && ids->contains(sqlite3_value_int64(values[0]));
@@ -125,7 +123,7 @@ void deleteIds(void *ids)
 
 // Registers the function `name` over the ids `sql` reads; false when the
 // read failed.
-bool registerLiveIds(sqlite3 *db, const char *name, const char *sql)
+bool registerKnownIds(sqlite3 *db, const char *name, const char *sql)
 {
     auto ids = std::make_unique<QSet<qint64>>();
     sqlite3_stmt *stmt = nullptr;
@@ -139,25 +137,20 @@ bool registerLiveIds(sqlite3 *db, const char *name, const char *sql)
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
         return false;
-    return sqlite3_create_function_v2(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, ids.release(), liveId,
+    return sqlite3_create_function_v2(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, ids.release(), knownId,
                                       nullptr, nullptr, deleteIds)
            == SQLITE_OK;
 }
 
-// The four functions above over the project and activity tables of the
+// The two functions above over the project and activity tables of the
 // schema `schema` ("main" or "zarvo"); false when a read failed.
 bool registerRecordIds(sqlite3 *db, const char *schema)
 {
-    const auto sql = [schema](const char *table, bool live) {
-        return QStringLiteral("select Id from %1.%2%3")
-            .arg(QLatin1StringView(schema), QLatin1StringView(table),
-                 live ? QStringLiteral(" where ifnull(Deleted, 0)=0") : QString())
-            .toUtf8();
+    const auto sql = [schema](const char *table) {
+        return QStringLiteral("select Id from %1.%2").arg(QLatin1StringView(schema), QLatin1StringView(table)).toUtf8();
     };
-    return registerLiveIds(db, "zarvo_live_project", sql("Projets", true).constData())
-           && registerLiveIds(db, "zarvo_live_activity", sql("Activites", true).constData())
-           && registerLiveIds(db, "zarvo_known_project", sql("Projets", false).constData())
-           && registerLiveIds(db, "zarvo_known_activity", sql("Activites", false).constData());
+    return registerKnownIds(db, "zarvo_known_project", sql("Projets").constData())
+           && registerKnownIds(db, "zarvo_known_activity", sql("Activites").constData());
 }
 
 // Interrupts a running statement once the user has cancelled.
@@ -377,13 +370,16 @@ void CReportExtraction::Step(int textId)
 
 QString CReportExtraction::BuildReportFilter(const tReportDefinition &definition)
 {
-    // The lists name live ids: a deleted or vanished project or activity
-    // is -1 there.
+    // The lists name the records the entries are booked to, live or
+    // deleted, as the grouping does: a report filtered on a project or an
+    // activity keeps its entries once it is deleted, and one that did not
+    // name it does not gain them. A vanished one (an id no row has) is -1,
+    // none, there as in the groups.
     QString filter;
     if (!definition.Projets.isEmpty())
-        filter = Formatter::sprintf(u" and zarvo_live_project(IdProjet) in %s", {definition.Projets});
+        filter = Formatter::sprintf(u" and zarvo_known_project(IdProjet) in %s", {definition.Projets});
     if (!definition.Activites.isEmpty())
-        filter += Formatter::sprintf(u" and zarvo_live_activity(IdActivite) in %s", {definition.Activites});
+        filter += Formatter::sprintf(u" and zarvo_known_activity(IdActivite) in %s", {definition.Activites});
     return filter;
 }
 

@@ -38,9 +38,8 @@ class CmyDataBase;
 // stop would store it, whether or not the report selects those entries:
 // its pieces carry the seconds they gave way (tReportEntry::GivenWay). The entries of a vanished project or
 // activity (an id no row has) have the id -1; those of a deleted one keep
-// its id, under which the report names and groups them. The project and
-// activity lists name live ids: there a deleted project or activity counts
-// as none (-1).
+// its id, under which the report names and groups them, and which the
+// project and activity lists select them by.
 //
 // A grouped report (kinds 0 to 2) reads its lines into memory and hands
 // them on in start order once the file is free again. A cross table copies
@@ -59,9 +58,9 @@ public:
 
     // The condition of the report's project and activity lists over the
     // user's entries, to follow other conditions (" and
-    // zarvo_live_project(IdProjet) in (1,2) and zarvo_live_activity(IdActivite)
-    // in (3)"); empty for two empty lists. A cross table's report database
-    // receives only the entries it selects.
+    // zarvo_known_project(IdProjet) in (1,2) and
+    // zarvo_known_activity(IdActivite) in (3)"); empty for two empty lists.
+    // A cross table's report database receives only the entries it selects.
     static QString BuildReportFilter(const tReportDefinition &definition);
     // The select expression of a cross table's column grouping, named
     // Colonne; empty for a grouping code outside 0 to 4.

@@ -149,6 +149,8 @@ void CReportProject::FillProjects(const QString &list)
             it = icons.insert(index, Image(index));
         return *it;
     };
+    // The project items by id, for the deleted projects the list names.
+    QHash<int, QTreeWidgetItem *> projectItems;
     if (m_snapshot && !m_snapshot->Nodes.empty()) {
         const std::vector<tReportSnapshot::tNode> &nodes = m_snapshot->Nodes;
         // Depth first from the root, the items made before they join the
@@ -185,11 +187,14 @@ void CReportProject::FillProjects(const QString &list)
                 p.parent->addChild(item);
             else
                 top.append(item);
+            if (!activity)
+                projectItems.insert(node.ProjectId, item);
             for (auto it = node.Children.rbegin(); it != node.Children.rend(); ++it)
                 stack.push_back({*it, item});
         }
     }
     if (!m_pairs) {
+        AddDeletedProjects(list, projectItems, top);
         QTreeWidgetItem *none = checkable(Platform::Texts::get(501), ReportSelectionList::IsUndefinedChecked(list));
         none->setData(0, ProjectRole, -1);
         none->setIcon(0, Image(UndefinedImage));
@@ -198,15 +203,51 @@ void CReportProject::FillProjects(const QString &list)
     m_tree->addTopLevelItems(top);
 }
 
+void CReportProject::AddDeletedProjects(const QString &list, QHash<int, QTreeWidgetItem *> &items,
+                                        QList<QTreeWidgetItem *> &top) const
+{
+    if (!m_snapshot)
+        return;
+    // Parents before their children, each depth in the snapshot's order.
+    std::vector<std::pair<size_t, const tReportSnapshot::tProject *>> deleted;
+    for (int id : ReportSelectionList::ParseIds(list)) {
+        const tReportSnapshot::tProject *project = m_snapshot->Project(id);
+        if (project && project->Deleted && !items.contains(id))
+            deleted.emplace_back(m_snapshot->Ancestry(id).size(), project);
+    }
+    std::sort(deleted.begin(), deleted.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first < b.first : a.second->Order < b.second->Order;
+    });
+    for (const auto &[depth, project] : deleted) {
+        if (items.contains(project->Id))
+            continue; // named twice
+        QTreeWidgetItem *parent = project->Parent != -1 ? items.value(project->Parent) : nullptr;
+        // Below its parent's item it shows its own name, as every item
+        // does; without one, its ancestors' names too.
+        QTreeWidgetItem *item = checkable(parent ? project->Nom : m_snapshot->FullName(project->Id), true);
+        item->setData(0, ProjectRole, project->Id);
+        item->setData(0, ActivityRole, -2);
+        item->setData(0, PairRole, true);
+        if (m_images)
+            item->setIcon(0, Image(GetProjectStateImage(project->Type)));
+        if (parent)
+            parent->addChild(item);
+        else
+            top.append(item);
+        items.insert(project->Id, item);
+    }
+}
+
 void CReportProject::FillActivities(const QString &list)
 {
     QList<QTreeWidgetItem *> top;
     if (m_snapshot) {
         std::vector<std::pair<QString, int>> activities;
-        // A deleted activity is not offered: its entries count as without
-        // one here, as they always have.
+        // A deleted activity is offered where the list names it, by its
+        // name marked as deleted: the report keeps its entries.
+        const std::vector<int> named = ReportSelectionList::ParseIds(list);
         for (auto it = m_snapshot->Activities.cbegin(); it != m_snapshot->Activities.cend(); ++it)
-            if (!it.value().Deleted)
+            if (!it.value().Deleted || std::find(named.begin(), named.end(), it.key()) != named.end())
                 activities.emplace_back(it.value().Nom, it.key());
         QCollator collator;
         collator.setCaseSensitivity(Qt::CaseInsensitive);

@@ -1,7 +1,9 @@
 #pragma once
 #include "CReportWizardPage.h"
 
+#include <QHash>
 #include <QIcon>
+#include <QList>
 
 #include <utility>
 #include <vector>
@@ -17,7 +19,10 @@ struct tReportSnapshot;
 // activities, or which project and activity pairs the report covers, as
 // check boxes in a tree. Nothing checked keeps the user on the page (a
 // warning says so and the wizard's navigation is off); everything checked
-// is written as an empty list (everything, also what comes later).
+// is written as an empty list (everything, also what comes later). Deleted
+// projects and activities are offered only where the stored list names
+// them, checked, by their names marked as deleted, so that OK keeps them
+// unless they are unticked.
 class CReportProject : public CReportWizardPage
 {
     Q_OBJECT
@@ -61,6 +66,11 @@ protected:
 private:
     void FillTree();
     void FillProjects(const QString &list);
+    // The deleted projects the stored list names, checked and named as
+    // deleted, below their parents' items where there are some (`items`,
+    // by project id, which receives them), else at the top level.
+    void AddDeletedProjects(const QString &list, QHash<int, QTreeWidgetItem *> &items,
+                            QList<QTreeWidgetItem *> &top) const;
     void FillActivities(const QString &list);
     QIcon Image(int index) const;
 

@@ -5,6 +5,7 @@
 #include "CWaitCursor.h"
 #include "CWizardUser1.h"
 #include "CWizardUser2.h"
+#include "DialogAnswers.h"
 #include "MessageBoxParams.h"
 #include "NewUserFiles.h"
 #include "RichMessageBox.h"
@@ -47,6 +48,14 @@ void CWizardUser::OnNext()
     const tUsers user = m_step1->ReadUser();
     m_step2->ShowForExistingDatabase(QFileInfo::exists(user.GetDatabasePath(true)));
     ShowPage(1);
+}
+
+int CWizardUser::exec()
+{
+    int result = Rejected;
+    if (DialogAnswers<CWizardUser>::AnswerInstead(*this, result))
+        return result;
+    return CWizardFrame::exec();
 }
 
 void CWizardUser::Warn(const QString &text)

@@ -13,7 +13,7 @@ class CWizardUser2;
 // sample-data mode it has the first step only and gives the new user the
 // sample data of the interface language. Annuler ends it without creating
 // anything; Escape does nothing. After Finish, CreatedUserId() is the new
-// user's id.
+// user's id. DialogAnswers<CWizardUser> answers it in tests.
 class CWizardUser : public CWizardFrame
 {
     Q_OBJECT
@@ -27,6 +27,10 @@ public:
     int CreatedUserId() const { return m_created; }
     CWizardUser1 &NameStep() { return *m_step1; }
     CWizardUser2 &DatabaseStep() { return *m_step2; }
+
+    // A test's answer (DialogAnswers<CWizardUser>) stands for the modal
+    // loop.
+    int exec() override;
 
 public slots:
     // Finish: makes the user's folder and database and adds the user; a

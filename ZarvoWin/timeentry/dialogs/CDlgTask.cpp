@@ -146,8 +146,8 @@ CDlgTask::CDlgTask(int mode, const tTacheFull *entry, QWidget *parent, const tTa
     m_combos.FillActivities(m_entry.IdActivite);
     m_combos.FillRates(m_entry.IdTauxHoraire);
     // A deleted record the entry is booked to stays selected, named as
-    // deleted: OK keeps it unless another was chosen. One no row has at
-    // all shows as "none", and that is what OK stores.
+    // deleted, and so does one no row holds any more: OK keeps the booking
+    // unless another record was chosen.
     m_entry.IdProjet = m_combos.ProjectId();
     m_entry.IdActivite = m_combos.ActivityId();
     m_entry.IdTauxHoraire = m_combos.RateId();

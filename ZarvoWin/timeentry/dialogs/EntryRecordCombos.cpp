@@ -21,16 +21,6 @@ void StartFill(QComboBox *combo, CComboBoxFiller &filler, int noneText)
     filler.SetCurSel(filler.AddItem(Platform::Texts::get(noneText), -1, -1, 0));
 }
 
-// The deleted record `id` added at the end of a filled combo that did not
-// have it, named `text`, and selected; nothing for "none" or a record with
-// no name to show.
-void KeepDeleted(QComboBox *combo, CComboBoxFiller &filler, int id, const QString &text, int image)
-{
-    if (id == -1 || text.isEmpty() || EntryRecordCombos::SelectedId(combo) == id)
-        return;
-    filler.SetCurSel(filler.AddItem(text, image, id, 0));
-}
-
 } // namespace
 
 EntryRecordCombos::EntryRecordCombos(CComboBoxSuper *projects, QComboBox *activities, QComboBox *rates)
@@ -45,12 +35,9 @@ void EntryRecordCombos::FillProjects(int selectedId)
     const QSignalBlocker block(m_projects);
     CComboBoxFiller filler(m_projects, EntryDialogServices::Registered().projectImage);
     StartFill(m_projects, filler, 501);
-    if (const CProjectStore *store = CAppData::ProjectStore()) {
+    if (const CProjectStore *store = CAppData::ProjectStore())
         store->FillProjectCombo(filler, nullptr, selectedId, 0);
-        if (const tElement *deleted = store->GetDeletedProject(selectedId))
-            KeepDeleted(m_projects, filler, selectedId, store->EntryProjectName(selectedId, false),
-                        GetProjectStateImage(deleted->Type));
-    }
+    KeepBooked(m_projects, filler, DeletedName::Kind::Project, selectedId);
 }
 
 void EntryRecordCombos::FillActivities(int selectedId)
@@ -60,8 +47,7 @@ void EntryRecordCombos::FillActivities(int selectedId)
     StartFill(m_activities, filler, 502);
     CBdD db;
     db.FillElementCombo(filler, nullptr, false, selectedId, -1, -2);
-    if (const CProjectStore *store = CAppData::ProjectStore(); store && store->GetDeletedActivity(selectedId))
-        KeepDeleted(m_activities, filler, selectedId, store->EntryActivityName(selectedId), -1);
+    KeepBooked(m_activities, filler, DeletedName::Kind::Activity, selectedId);
 }
 
 void EntryRecordCombos::FillRates(int selectedId)
@@ -71,10 +57,42 @@ void EntryRecordCombos::FillRates(int selectedId)
     StartFill(m_rates, filler, 185);
     CBdD db;
     db.FillRateCombo(filler, selectedId);
+    KeepBooked(m_rates, filler, DeletedName::Kind::Rate, selectedId);
+}
+
+void EntryRecordCombos::KeepBooked(QComboBox *combo, CComboBoxFiller &filler, DeletedName::Kind kind, int id)
+{
+    // Ids start at 1: 0 is what an empty cell reads, none as -1 is.
+    if (id <= 0 || SelectedId(combo) == id)
+        return;
+    for (int i = 1; i < combo->count(); ++i) {
+        if (combo->itemData(i, CComboBoxFiller::DataRole).toInt() == id) {
+            filler.SetCurSel(i);
+            return;
+        }
+    }
     const CProjectStore *store = CAppData::ProjectStore();
-    if (const tRate *deleted = store ? store->GetDeletedRate(selectedId) : nullptr)
-        KeepDeleted(m_rates, filler, selectedId, CBdD::RateText(store->EntryRateName(selectedId), deleted->Valeur),
-                    -1);
+    QString text;
+    int image = -1;
+    switch (kind) {
+    case DeletedName::Kind::Project:
+        if (const tElement *deleted = store ? store->GetDeletedProject(id) : nullptr) {
+            text = store->EntryProjectName(id, false);
+            image = GetProjectStateImage(deleted->Type);
+        }
+        break;
+    case DeletedName::Kind::Activity:
+        if (store && store->GetDeletedActivity(id))
+            text = store->EntryActivityName(id);
+        break;
+    case DeletedName::Kind::Rate:
+        if (const tRate *deleted = store ? store->GetDeletedRate(id) : nullptr)
+            text = CBdD::RateText(store->EntryRateName(id), deleted->Valeur);
+        break;
+    }
+    if (text.isEmpty())
+        text = DeletedName::Vanished(kind);
+    filler.SetCurSel(filler.AddItem(text, image, id, 0));
 }
 
 int EntryRecordCombos::SelectedId(const QComboBox *combo)

@@ -1,5 +1,7 @@
 #pragma once
+#include "DeletedName.h"
 
+class CComboBoxFiller;
 class CComboBoxSuper;
 class QComboBox;
 
@@ -15,13 +17,22 @@ public:
     EntryRecordCombos(CComboBoxSuper *projects, QComboBox *activities, QComboBox *rates);
 
     // Each fill empties its combo, adds the "none" item, then the records,
-    // and selects the one with the given id. A deleted record of that id
-    // that the project store keeps is added after them, named as deleted
-    // (DeletedName), and selected: an entry booked to it keeps its booking
-    // unless the user chooses another. An id no row has selects "none".
+    // and selects the one with the given id. A record of that id the lists
+    // do not hold is kept (KeepBooked): an entry booked to it keeps its
+    // booking unless the user chooses another.
     void FillProjects(int selectedId);
     void FillActivities(int selectedId);
     void FillRates(int selectedId);
+
+    // Adds to a filled combo the record `id` of `kind` that the fill did
+    // not list, and selects it: a deleted record the project store keeps,
+    // named as deleted (DeletedName::Marked, a rate with its amount), or a
+    // record no row holds any more, named by DeletedName::Vanished. For an
+    // id the combo holds, that item is selected; nothing for none (-1, or
+    // 0 read from an empty cell). A window that shows a booking so stores
+    // it as it was until the user picks another record. A project gets its
+    // picture through the filler.
+    static void KeepBooked(QComboBox *combo, CComboBoxFiller &filler, DeletedName::Kind kind, int id);
 
     // The id of the selected item: -1 for "none" and without a selection.
     int ProjectId() const;

@@ -14,6 +14,7 @@
 #include "DialogAnswers.h"
 #include "CTransparentImage.h"
 #include "EntryDialogWidgets.h"
+#include "EntryRecordCombos.h"
 #include "Formatter.h"
 #include "MessageBoxParams.h"
 #include "RecordEditorServices.h"
@@ -43,7 +44,8 @@ CDlgFavoris::CDlgFavoris(int favoriteId, QWidget *parent)
     m_projects = Numbered(new CComboBoxSuper(this), IdProject);
     m_projects->SetFullNameProvider([](qlonglong id) {
         const CProjectStore *store = CAppData::ProjectStore();
-        return store && id != -1 ? store->GetNodeFullName(int(id), -2) : QString();
+        // A deleted project the favourite keeps shows its full name too.
+        return store ? store->EntryProjectFullName(int(id)) : QString();
     });
     m_projects->SetShowFullName(true);
     m_activities = Numbered(new CReadOnlyCB(this), IdActivity);
@@ -51,8 +53,10 @@ CDlgFavoris::CDlgFavoris(int favoriteId, QWidget *parent)
     m_titleEdit = Numbered(new QLineEdit(this), IdTitle);
     m_warning = MakeWarningImage(this, IdWarning, 370);
     const int iconSize = m_warning->width();
+    // Room for a project's full name, and for a deleted record's name with
+    // its marker ("Déplacement (activité supprimée)").
     for (QWidget *w : std::initializer_list<QWidget *>{m_projects, m_activities, m_rates})
-        w->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
+        w->setMinimumWidth(fontMetrics().averageCharWidth() * 46);
 
     QPushButton *addProject = button(IdAddProject);
     QPushButton *addActivity = button(IdAddActivity);
@@ -126,6 +130,9 @@ void CDlgFavoris::Prepare()
     UpdateOkState();
 }
 
+// Each list keeps the record the favourite names when it is deleted or no
+// row holds it any more (EntryRecordCombos::KeepBooked): OK stores the
+// favourite as it was unless the user picks another record.
 void CDlgFavoris::FillProjects()
 {
     m_projects->clear();
@@ -133,6 +140,7 @@ void CDlgFavoris::FillProjects()
     filler.SetCurSel(filler.AddItem(Platform::Texts::get(501), -1, -1, 0));
     if (const CProjectStore *store = CAppData::ProjectStore())
         store->FillProjectCombo(filler, nullptr, m_project);
+    EntryRecordCombos::KeepBooked(m_projects, filler, DeletedName::Kind::Project, m_project);
 }
 
 void CDlgFavoris::FillActivities()
@@ -142,11 +150,14 @@ void CDlgFavoris::FillActivities()
     filler.SetCurSel(filler.AddItem(Platform::Texts::get(502), -1, -1, 0));
     CBdD db;
     db.FillElementCombo(filler, nullptr, false, m_activity, -1, -1);
+    EntryRecordCombos::KeepBooked(m_activities, filler, DeletedName::Kind::Activity, m_activity);
 }
 
 void CDlgFavoris::FillRates()
 {
     RecordEditorTools::FillRateList(m_rates, m_rate);
+    CComboBoxFiller filler(m_rates);
+    EntryRecordCombos::KeepBooked(m_rates, filler, DeletedName::Kind::Rate, m_rate);
 }
 
 void CDlgFavoris::UpdateOkState()
@@ -260,14 +271,10 @@ CDlgFavoris::tStored CDlgFavoris::ReadStored() const
 QString CDlgFavoris::Describe(int project, int activity, int rate, const QString &title)
 {
     QStringList parts;
-    if (const CProjectStore *store = CAppData::ProjectStore()) {
-        if (project != -1)
-            parts << store->GetNodeFullName(project, -2);
-        if (activity != -1)
-            parts << store->GetActivityName(activity);
-        if (const tRate *r = rate != -1 ? store->GetRate(rate) : nullptr)
-            parts << r->Nom;
-    }
+    // A deleted record keeps its name, marked as deleted.
+    if (const CProjectStore *store = CAppData::ProjectStore())
+        parts << store->EntryProjectFullName(project) << store->EntryActivityName(activity)
+              << store->EntryRateName(rate);
     if (!title.isEmpty())
         parts << title;
     parts.removeAll(QString());

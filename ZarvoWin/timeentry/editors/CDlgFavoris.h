@@ -15,7 +15,9 @@ class QPushButton;
 // project or an activity is needed (a warning picture says so while
 // neither is chosen); choosing a project or an activity preselects its
 // default activity and rate. A missing project, activity or rate can be
-// made from here. OK stores the favourite; one identical to a live
+// made from here. A project, activity or rate the favourite names that was
+// deleted since, or that no row holds any more, stays chosen, named as
+// deleted, until the user picks another. OK stores the favourite; one identical to a live
 // favourite is refused with a message, and a write that fails is told,
 // both leaving the dialog open. A favourite that another window changed
 // or deleted while the dialog was open is not written over in silence: OK

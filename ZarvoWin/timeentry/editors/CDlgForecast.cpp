@@ -121,7 +121,12 @@ CDlgForecast::CDlgForecast(bool isNew, bool activity, CProject *node, int initia
         m_new = false;
         m_working.Assign(*node);
         if (node->IsActivity()) {
-            if (const tElement *element = store ? store->GetActivity(node->ActivityId()) : nullptr)
+            // A deleted activity's row (its entries still count there)
+            // shows the activity as it was.
+            const tElement *element = store ? store->GetActivity(node->ActivityId()) : nullptr;
+            if (!element && store)
+                element = store->GetDeletedActivity(node->ActivityId());
+            if (element)
                 m_working.Element() = *element;
             m_working.Element().Parent = node->ProjectId();
         }
@@ -332,6 +337,9 @@ void CDlgForecast::Prepare()
             const CProjectStore *store = CAppData::ProjectStore();
             if (const tElement *element = store ? store->GetActivity(f.IdActivity) : nullptr) {
                 m_name->setText(element->Nom);
+            } else if (store && store->GetDeletedActivity(f.IdActivity)) {
+                // The row of a deleted activity stays that activity's.
+                m_name->setText(store->EntryActivityName(f.IdActivity));
             } else {
                 f.IdActivity = -1;
                 m_name->setText(Platform::Texts::get(502));
