@@ -12,6 +12,7 @@
 #include "CTreeWidgetFiller.h"
 #include "EntryDialogServices.h"
 #include "EntryDialogWidgets.h"
+#include "EntryRecordCombos.h"
 #include "Formatter.h"
 #include "MessageBoxParams.h"
 #include "RecordEditorServices.h"
@@ -190,12 +191,17 @@ QTreeWidgetItem *CViewForecastGeneral::FindItem(int projectId) const
     return RecordEditorTools::FindParentItem(m_tree, projectId);
 }
 
+// Both lists keep the rate and the activity the project names when they are
+// deleted or no row holds them any more (EntryRecordCombos::KeepBooked): OK
+// stores the project's defaults as they were unless the user picks others.
 void CViewForecastGeneral::FillRates(int selectedId)
 {
     const QSignalBlocker quiet(m_rate);
     RecordEditorTools::FillRateList(m_rate, selectedId);
+    CComboBoxFiller filler(m_rate);
     if (!RecordEditorTools::SelectRowWithData(m_rate, selectedId))
-        m_rate->setCurrentIndex(0);
+        filler.SetCurSel(0);
+    EntryRecordCombos::KeepBooked(m_rate, filler, DeletedName::Kind::Rate, selectedId);
 }
 
 void CViewForecastGeneral::FillActivities(int selectedId)
@@ -209,7 +215,8 @@ void CViewForecastGeneral::FillActivities(int selectedId)
         db.FillElementCombo(filler, nullptr, false, selectedId, -1, -1);
     }
     if (!RecordEditorTools::SelectRowWithData(m_activity, selectedId))
-        m_activity->setCurrentIndex(0);
+        filler.SetCurSel(0);
+    EntryRecordCombos::KeepBooked(m_activity, filler, DeletedName::Kind::Activity, selectedId);
 }
 
 void CViewForecastGeneral::ApplyVisibility()

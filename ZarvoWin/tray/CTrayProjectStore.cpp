@@ -92,17 +92,16 @@ QString CTrayProjectStore::GetProjectFullName(int projectId) const
 
 QString CTrayProjectStore::GetProjectName(int projectId, const TrayTexts &texts) const
 {
-    const CProject *node = m_store.GetNode(projectId);
-    if ((node && !node->IsRoot()) || m_store.GetDeletedProject(projectId))
-        return m_store.EntryProjectName(projectId, false);
-    return texts.Text(TrayTexts::NoProject);
+    // A deleted project keeps its name, marked; one no row holds any more
+    // shows the marker alone: only none is "no project".
+    const QString name = m_store.EntryProjectName(projectId, false);
+    return name.isEmpty() ? texts.Text(TrayTexts::NoProject) : name;
 }
 
 QString CTrayProjectStore::GetActivityName(int activityId, const TrayTexts &texts) const
 {
-    if (m_store.GetActivity(activityId) || m_store.GetDeletedActivity(activityId))
-        return m_store.EntryActivityName(activityId);
-    return texts.Text(TrayTexts::NoActivity);
+    const QString name = m_store.EntryActivityName(activityId);
+    return name.isEmpty() ? texts.Text(TrayTexts::NoActivity) : name;
 }
 
 void CTrayProjectStore::AppendHistoryMenu(QMenu &menu, int firstId) const

@@ -47,21 +47,20 @@ public:
 
     // A deleted project or activity, which the entries and combinations
     // booked to it keep, is named by the names below with its stored name
-    // marked as deleted (DeletedName), as the main program names it.
+    // marked as deleted (DeletedName), as the main program names it; one
+    // that no row holds any more by the marker of its kind alone
+    // ("(projet supprimé)").
     //
     // The project's name after its ancestors' names, joined by "/" ("Client/
-    // Site/Phase"); empty for a project the store does not know.
+    // Site/Phase"); empty for none.
     QString GetProjectFullName(int projectId) const;
-    // The project's own name, or the tray's "<Projet non défini>" for none
-    // and for one the store does not know.
+    // The project's own name, or the tray's "<Projet non défini>" for none.
     QString GetProjectName(int projectId, const TrayTexts &texts) const;
-    // The activity's name, or the tray's "<Activité non définie>" for none
-    // and for one the store does not know.
+    // The activity's name, or the tray's "<Activité non définie>" for none.
     QString GetActivityName(int activityId, const TrayTexts &texts) const;
 
     // One command per recent combination, `firstId` + its index, named
-    // after its project's full name (empty for a project the store does not
-    // know; "&" shown as it is).
+    // after its project's full name (empty for none; "&" shown as it is).
     void AppendHistoryMenu(QMenu &menu, int firstId) const;
 
     // Every project, depth first in display order, indented by depth, with

@@ -63,7 +63,7 @@ TEST(DeletedName, TheMarkerOfEachKindAndNothingForNoName)
 
 // What an entry shows for each record it may be booked to: live, deleted
 // (also below a deleted parent, and by its title), none, or an id no row
-// has.
+// has any more, shown by its kind's marker alone.
 TEST_F(DeletedNamesTest, TheStoreNamesWhatEntriesAreBookedTo)
 {
     load();
@@ -85,7 +85,9 @@ TEST_F(DeletedNamesTest, TheStoreNamesWhatEntriesAreBookedTo)
         {"deleted, with a title", old, QStringLiteral("Ancien (projet supprimé)"),
          QStringLiteral("Vieux dossier (projet supprimé)"), QStringLiteral("Ancien (projet supprimé)")},
         {"none", -1, QString(), QString(), QString()},
-        {"no row", 999, QString(), QString(), QString()},
+        {"empty cell", 0, QString(), QString(), QString()},
+        {"no row", 999, QStringLiteral("(projet supprimé)"), QStringLiteral("(projet supprimé)"),
+         QStringLiteral("(projet supprimé)")},
     };
     for (const Case &c : projects) {
         SCOPED_TRACE(c.what);
@@ -97,7 +99,8 @@ TEST_F(DeletedNamesTest, TheStoreNamesWhatEntriesAreBookedTo)
         {"live", advice, QStringLiteral("Conseil"), {}, {}},
         {"deleted", travel, QStringLiteral("Déplacement (activité supprimée)"), {}, {}},
         {"none", -1, QString(), {}, {}},
-        {"no row", 999, QString(), {}, {}},
+        {"empty cell", 0, QString(), {}, {}},
+        {"no row", 999, QStringLiteral("(activité supprimée)"), {}, {}},
     };
     for (const Case &c : activities) {
         SCOPED_TRACE(c.what);
@@ -107,7 +110,8 @@ TEST_F(DeletedNamesTest, TheStoreNamesWhatEntriesAreBookedTo)
         {"live", standard, QStringLiteral("Standard"), {}, {}},
         {"deleted", expert, QStringLiteral("Expert (taux supprimé)"), {}, {}},
         {"none", -1, QString(), {}, {}},
-        {"no row", 999, QString(), {}, {}},
+        {"empty cell", 0, QString(), {}, {}},
+        {"no row", 999, QStringLiteral("(taux supprimé)"), {}, {}},
     };
     for (const Case &c : rates) {
         SCOPED_TRACE(c.what);
@@ -165,7 +169,8 @@ TEST_F(DeletedNamesTest, TheDatabaseLayersNamesOfAnEntryMarkDeletedRecords)
         {"deleted", site, travel, expert, QStringLiteral("Chantier (projet supprimé)"),
          QStringLiteral("Déplacement (activité supprimée)"), QStringLiteral("Expert (taux supprimé) (95.50)")},
         {"none", -1, -1, -1, QString(), QString(), QString()},
-        {"no row", 999, 998, 997, QString(), QString(), QString()},
+        {"no row", 999, 998, 997, QStringLiteral("(projet supprimé)"), QStringLiteral("(activité supprimée)"),
+         QStringLiteral("(taux supprimé)")},
     };
     int id = 0;
     for (const Case &c : cases) {

@@ -62,6 +62,23 @@ TEST_F(RunningEntryCardsTest, RunningEntriesWithTheirNamesAndColours)
     EXPECT_EQ(cards[2].projectColour, 0x0000FFu);
 }
 
+// A running entry whose project and activity no row holds any more (an
+// older synchronisation erased them) says they were deleted; an empty cell
+// is none.
+TEST_F(RunningEntryCardsTest, RecordsGoneAreNamedAsDeleted)
+{
+    const qint64 start = 1'709'542'800;
+    put(311, start, 0, 77, 78);
+    put(312, start + 60, 0, 0, 0);
+    reload();
+    const std::vector<tRunningCard> cards = CRunningEntryCards().RunningCards();
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0].project, QStringLiteral("(projet supprimé)"));
+    EXPECT_EQ(cards[0].activity, QStringLiteral("(activité supprimée)"));
+    EXPECT_FALSE(cards[1].project);
+    EXPECT_FALSE(cards[1].activity);
+}
+
 TEST_F(RunningEntryCardsTest, NoDatabaseGivesNoCard)
 {
     CAppData::SetCurrentDatabasePath(QString());

@@ -1632,7 +1632,9 @@ TEST_F(TimeEntriesDb, DetailsNameTheProjectActivityAndRate)
     EXPECT_EQ(d.Title, QStringLiteral("titre"));
 
     ASSERT_TRUE(db->GetTimeEntryDetails(d, 2));
-    EXPECT_TRUE(d.NomProjet.isEmpty());
+    // Records no row holds any more say they were deleted.
+    EXPECT_EQ(d.NomProjet, QStringLiteral("(projet supprimé)"));
+    EXPECT_EQ(d.NomActivite, QStringLiteral("(activité supprimée)"));
     EXPECT_EQ(d.Rate, QStringLiteral("Sans montant"));
     EXPECT_FALSE(db->GetTimeEntryDetails(d, 99));
 }

@@ -18,6 +18,7 @@
 #include "ForecastPages.h"
 #include "ForecastPlanningRules.h"
 #include "Formatter.h"
+#include "RecordEditorTools.h"
 #include "Texts.h"
 
 #include "CColorStatic.h"
@@ -290,6 +291,68 @@ TEST_F(ForecastPagesTest, AddingARateOrAnActivityChoosesIt)
     page->AddRateButton()->click();
     page->StoreControls();
     EXPECT_EQ(editor->WorkingCopy().Element().IdTauxHoraire, rate);
+}
+
+// A project's default rate and activity that were deleted, or that no row
+// holds any more (an older synchronisation erased them), stay its defaults:
+// the lists show them marked as deleted, and OK with nothing changed
+// leaves the project as it was stored.
+TEST_F(ForecastPagesTest, ADeletedOrGoneDefaultRateAndActivityAreKept)
+{
+    const struct
+    {
+        const char *what;
+        bool gone;
+        QString rateShown, activityShown;
+    } cases[] = {
+        {"deleted", false, CBdD::RateText(QStringLiteral("Expert (taux supprimé)"), 95.5f),
+         QStringLiteral("Audit (activité supprimée)")},
+        {"gone", true, QStringLiteral("(taux supprimé)"), QStringLiteral("(activité supprimée)")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int rate = saveRate(QStringLiteral("Expert"), 95.5);
+        const int activity = saveActivity(QStringLiteral("Audit"));
+        exec(Platform::Formatter::sprintf(u"update Projets set IdTauxHoraire=%d, Activity=%d where Id=%d",
+                                          {rate, activity, b}));
+        {
+            CBdD db;
+            if (c.gone) {
+                ASSERT_EQ(db.Execute(Platform::Formatter::sprintf(u"delete from TauxHoraire where Id=%d", {rate})), 0);
+                ASSERT_EQ(db.Execute(Platform::Formatter::sprintf(u"delete from Activites where Id=%d", {activity})),
+                          0);
+            } else {
+                ASSERT_TRUE(db.DeleteRate(rate));
+                ASSERT_TRUE(db.DeleteActivity(activity));
+            }
+        }
+        reload();
+        const QString before =
+            cell(Platform::Formatter::sprintf(u"select IdTauxHoraire || '/' || Activity from Projets where Id=%d", {b}));
+        ASSERT_EQ(before, QStringLiteral("%1/%2").arg(rate).arg(activity));
+        open(b);
+        CViewForecastGeneral *page = general();
+        EXPECT_EQ(page->RateList()->currentText(), c.rateShown);
+        EXPECT_EQ(page->ActivityList()->currentText(), c.activityShown);
+        page->StoreControls();
+        EXPECT_EQ(editor->WorkingCopy().Element().IdTauxHoraire, rate);
+        EXPECT_EQ(editor->WorkingCopy().Element().Activity, activity);
+        editor->OnOk();
+        EXPECT_EQ(cell(Platform::Formatter::sprintf(u"select IdTauxHoraire || '/' || Activity from Projets where Id=%d",
+                                                    {b})),
+                  before);
+        editor.reset();
+
+        // Another rate picked is stored.
+        const int standard = saveRate(QStringLiteral("Standard"), 50);
+        reload();
+        open(b);
+        ASSERT_TRUE(RecordEditorTools::SelectRowWithData(general()->RateList(), standard));
+        editor->OnOk();
+        EXPECT_EQ(cell(Platform::Formatter::sprintf(u"select IdTauxHoraire from Projets where Id=%d", {b})),
+                  QString::number(standard));
+        editor.reset();
+    }
 }
 
 TEST_F(ForecastPagesTest, AnActivityRowKeepsItsProject)

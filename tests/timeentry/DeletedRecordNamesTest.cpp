@@ -2,11 +2,12 @@
 // name, marked as deleted, in the calendar views: the boxes of the real week
 // and day view offscreen, their tooltips, and the month view's rows; on a
 // database of the test's own, the records deleted as the program deletes
-// them.
+// them, and records no row holds any more, named by the marker alone.
 #include "CChildFrame.h"
 #include "CWeekCtrl.h"
 #include "CalendarFixture.h"
 #include "EntryBoxPlan.h"
+#include "Formatter.h"
 #include "MonthLayout.h"
 #include "tEntryBoxTexts.h"
 
@@ -34,6 +35,8 @@ protected:
         this->site = site.Id;
         travel = saveActivity(QStringLiteral("Déplacement"), 0x00FF00);
         advice = saveActivity(QStringLiteral("Conseil"), 0xFF0000);
+        gone = saveProject(QStringLiteral("Ancien"), 0x00FFFF);
+        goneActivity = saveActivity(QStringLiteral("Ancienne"), 0xFFFF00);
     }
 
     // The entries of the cases on the current date, one an hour from 7:00,
@@ -49,6 +52,10 @@ protected:
         CBdD db;
         ASSERT_TRUE(db.DeleteProject(site));
         ASSERT_TRUE(db.DeleteActivity(travel));
+        // Rows an older synchronisation erased while entries still named
+        // them.
+        ASSERT_EQ(db.Execute(Platform::Formatter::sprintf(u"delete from Projets where Id=%d", {gone})), 0);
+        ASSERT_EQ(db.Execute(Platform::Formatter::sprintf(u"delete from Activites where Id=%d", {goneActivity})), 0);
         reloadStore();
     }
 
@@ -77,6 +84,11 @@ protected:
              QStringLiteral("Chantier (projet supprimé)"), QStringLiteral("Client / Chantier (projet supprimé)"),
              QStringLiteral("Déplacement (activité supprimée)")},
             {"neither", nullptr, nullptr, QString(), QString(), QString()},
+            {"project and activity gone", &DeletedRecordNamesTest::gone, &DeletedRecordNamesTest::goneActivity,
+             QStringLiteral("(projet supprimé)"), QStringLiteral("(projet supprimé)"),
+             QStringLiteral("(activité supprimée)")},
+            {"empty cells", &DeletedRecordNamesTest::zero, &DeletedRecordNamesTest::zero, QString(), QString(),
+             QString()},
         };
         return table;
     }
@@ -113,6 +125,9 @@ protected:
     int site = -1;
     int travel = -1;
     int advice = -1;
+    int gone = -1;
+    int goneActivity = -1;
+    int zero = 0;
     std::vector<int> ids;
 };
 

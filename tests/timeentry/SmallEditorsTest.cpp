@@ -13,6 +13,8 @@
 #include "CReadOnlyCB.h"
 #include "DialogAnswers.h"
 #include "EditorFixture.h"
+#include "Formatter.h"
+#include "RecordEditorTools.h"
 #include "Clock.h"
 #include "CProject.h"
 #include "MessageBoxParams.h"
@@ -745,6 +747,63 @@ TEST_F(ActivityEditorTest, OpensWithItsRecordAndEveryText)
     EXPECT_TRUE(ControlsWithoutText(&dialog, store, CDlgActivity::DialogId).isEmpty());
     CDlgRate rateDialog;
     EXPECT_TRUE(ControlsWithoutText(&rateDialog, store, CDlgRate::DialogId).isEmpty());
+}
+
+// An activity's default rate that was deleted, or that no row holds any
+// more (an older synchronisation erased it), stays its rate: the list shows
+// it marked as deleted, and saving with nothing changed keeps it; another
+// rate picked replaces it.
+TEST_F(ActivityEditorTest, ADeletedOrGoneDefaultRateIsKeptUnlessAnotherIsPicked)
+{
+    const struct
+    {
+        const char *what;
+        bool gone;
+        QString shown;
+    } cases[] = {
+        {"deleted", false, CBdD::RateText(QStringLiteral("Conseil (taux supprimé)"), 90)},
+        {"gone", true, QStringLiteral("(taux supprimé)")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int rate = saveRate(QStringLiteral("Conseil"), 90);
+        tElement a;
+        a.Nom = QStringLiteral("Audit %1").arg(QString::fromLatin1(c.what));
+        a.IdTauxHoraire = rate;
+        {
+            CBdD db;
+            ASSERT_TRUE(db.SaveActivity(a));
+            if (c.gone)
+                ASSERT_EQ(db.Execute(Platform::Formatter::sprintf(u"delete from TauxHoraire where Id=%d", {rate})), 0);
+            else
+                ASSERT_TRUE(db.DeleteRate(rate));
+        }
+        reload();
+        const QString stored = QStringLiteral("select IdTauxHoraire from Activites where Id=%1").arg(a.Id);
+        {
+            CDlgActivity dialog;
+            dialog.LoadActivity(a.Id);
+            dialog.Prepare();
+            EXPECT_EQ(dialog.RateList()->currentText(), c.shown);
+            EXPECT_EQ(dialog.RateList()->itemText(0), Platform::Texts::get(185));
+            // A new rate cancelled leaves the choice as it was.
+            DialogAnswers<CDlgRate> answers;
+            answers.Push(QDialog::Rejected);
+            dialog.OnAddRate();
+            EXPECT_EQ(dialog.RateList()->currentText(), c.shown);
+            dialog.OnSaveClose();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(cell(stored), QString::number(rate));
+        }
+        const int standard = saveRate(QStringLiteral("Standard"), 50);
+        reload();
+        CDlgActivity dialog;
+        dialog.LoadActivity(a.Id);
+        dialog.Prepare();
+        ASSERT_TRUE(RecordEditorTools::SelectRowWithData(dialog.RateList(), standard));
+        dialog.OnSaveClose();
+        EXPECT_EQ(cell(stored), QString::number(standard));
+    }
 }
 
 TEST_F(ActivityEditorTest, ANewActivityTakesALightColourAndTheUndefinedRateStoresNone)

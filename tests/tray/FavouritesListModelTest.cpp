@@ -216,10 +216,11 @@ TEST(FavouritesListModelTest, TheHoverTextNamesProjectActivityAndTitleAndNothing
     FavouritesListModel m = grouped({header("Client", 0, 32), entry("Réunion", 1, 5, 32, 7), entry("", 1, 6, 99)});
     EXPECT_EQ(m.HoverText(0, store, texts), QString());
     EXPECT_EQ(m.HoverText(1, store, texts),
-              QStringLiteral("Projet\u00A0: Client & fils\nActivité\u00A0: <Activité non définie>\nTitre\u00A0: Réunion\n\n"
+              QStringLiteral("Projet\u00A0: Client & fils\nActivité\u00A0: (activité supprimée)\nTitre\u00A0: Réunion\n\n"
                              "(Cliquez pour reprendre maintenant)"));
+    // A record no row holds says it was deleted; none stays "not defined".
     EXPECT_EQ(m.HoverText(2, store, texts),
-              QStringLiteral("Projet\u00A0: <Projet non défini>\nActivité\u00A0: <Activité non définie>\n\n"
+              QStringLiteral("Projet\u00A0: (projet supprimé)\nActivité\u00A0: <Activité non définie>\n\n"
                              "(Cliquez pour reprendre maintenant)"));
     EXPECT_EQ(m.HoverText(3, store, texts), QString());
 

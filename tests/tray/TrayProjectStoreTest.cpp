@@ -151,17 +151,20 @@ TEST_F(TrayProjectStoreTest, TheTreeInTheUsersOrderWithFullNames)
     EXPECT_EQ(top, QStringList({"Gamma", "Alpha", "Beta"}));
     EXPECT_EQ(store.GetProjectFullName(11), QStringLiteral("Alpha/Site/Phase & Co"));
     EXPECT_EQ(store.GetProjectFullName(1), QStringLiteral("Alpha"));
-    EXPECT_EQ(store.GetProjectFullName(21), QString()) << "below a deleted project";
-    EXPECT_EQ(store.GetProjectFullName(999), QString());
+    // What hangs below a deleted project went with it.
+    EXPECT_EQ(store.GetProjectFullName(21), QStringLiteral("(projet supprimé)")) << "below a deleted project";
+    EXPECT_EQ(store.GetProjectFullName(999), QStringLiteral("(projet supprimé)"));
+    EXPECT_EQ(store.GetProjectFullName(-1), QString());
     EXPECT_EQ(store.GetProjectName(11, texts), QStringLiteral("Phase & Co"));
-    EXPECT_EQ(store.GetProjectName(21, texts), QStringLiteral("<Projet non défini>"));
+    EXPECT_EQ(store.GetProjectName(21, texts), QStringLiteral("(projet supprimé)"));
     EXPECT_EQ(store.GetProjectName(-1, texts), QStringLiteral("<Projet non défini>"));
-    EXPECT_EQ(store.GetActivityName(999, texts), QStringLiteral("<Activité non définie>"));
+    EXPECT_EQ(store.GetActivityName(999, texts), QStringLiteral("(activité supprimée)"));
 }
 
 // A deleted project or activity, which entries and combinations keep, is
 // named by its stored name marked as deleted, as the main program names
-// it; none and an id no row has keep the tray's "not defined" texts.
+// it; an id no row holds any more by the marker of its kind alone; none
+// (-1, or 0 read from an empty cell) keeps the tray's "not defined" texts.
 TEST_F(TrayProjectStoreTest, DeletedRecordsAreNamedAsDeleted)
 {
     project(1, QStringLiteral("Client"));
@@ -180,7 +183,9 @@ TEST_F(TrayProjectStoreTest, DeletedRecordsAreNamedAsDeleted)
         {"deleted", 10, 32, QStringLiteral("Chantier (projet supprimé)"), QStringLiteral("Client/Chantier (projet supprimé)"),
          QStringLiteral("Déplacement (activité supprimée)")},
         {"none", -1, -1, QStringLiteral("<Projet non défini>"), QString(), QStringLiteral("<Activité non définie>")},
-        {"no row", 999, 999, QStringLiteral("<Projet non défini>"), QString(), QStringLiteral("<Activité non définie>")},
+        {"empty cells", 0, 0, QStringLiteral("<Projet non défini>"), QString(), QStringLiteral("<Activité non définie>")},
+        {"no row", 999, 999, QStringLiteral("(projet supprimé)"), QStringLiteral("(projet supprimé)"),
+         QStringLiteral("(activité supprimée)")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,7 +223,8 @@ TEST_F(TrayProjectStoreTest, RecentCombinationsAndTheirMenu)
     for (QAction *action : menu.actions())
         items << QStringLiteral("%1 %2").arg(WidgetIds::CommandId(action)).arg(action->text());
     EXPECT_EQ(items.size(), 10);
-    EXPECT_EQ(items.mid(0, 3), QStringList({"500 ", "501 R&&D", "502 Client"}));
+    // A project no row holds any more says it was deleted.
+    EXPECT_EQ(items.mid(0, 3), QStringList({"500 (projet supprimé)", "501 R&&D", "502 Client"}));
 }
 
 // The project combo: every project depth first, indented, with its type's

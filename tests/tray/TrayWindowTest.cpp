@@ -992,10 +992,48 @@ TEST_F(TrayWindowTest, TheTaskButtonAndTheDayStripNameDeletedRecords)
     EXPECT_EQ(task->PaintedLines()[1].value, QStringLiteral("Déplacement (activité supprimée)"));
     day->grab();
     const DayStripGeometry g = day->Geometry();
+    // From elsewhere first: a test before may have left the pointer there,
+    // and a move to where it stands is no move.
+    QTest::mouseMove(day, QPoint(1, 1));
     QTest::mouseMove(day, QPoint(g.X(570), day->height() - 3));
     ASSERT_TRUE(day->ToolTip()->isVisible());
     EXPECT_EQ(day->ToolTip()->Content().title,
               QStringLiteral("Projet\u00A0: Chantier (projet supprimé)\nActivité\u00A0: Déplacement (activité supprimée)"));
+}
+
+// The same for a project and an activity that no row holds any more (an
+// older synchronisation erased them while the entry still named them): the
+// marker of their kind alone, never "none".
+TEST_F(TrayWindowTest, TheTaskButtonAndTheDayStripNameRecordsGoneAsDeleted)
+{
+    {
+        SQLite::CmyDataBase db;
+        ASSERT_EQ(db.Open(path), 0);
+        ASSERT_EQ(db.Execute(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,Facture,IdTauxHoraire,"
+                                            "Date_Modif,Origine_Modif,Deleted,Title,Notes) values "
+                                            "(100,%1,%2,77,78,0,-1,%1,1,0,'','')")
+                                 .arg(at(9, 0))
+                                 .arg(at(10, 0))),
+                  0);
+        ASSERT_EQ(db.Execute(QStringLiteral("update Infos set Value='%1' where Name='Modif'").arg(now)), 0);
+    }
+    start(true, {QStringLiteral("ZarvoTray"), QStringLiteral("-v")});
+    CViewTask *task = window->TaskButton();
+    CDayCtrl *day = window->DayStrip();
+    ASSERT_EQ(app->InHand().Entry().Id, 100);
+    task->grab();
+    ASSERT_EQ(task->PaintedLines().size(), 4u);
+    EXPECT_EQ(task->PaintedLines()[0].value, QStringLiteral("(projet supprimé)"));
+    EXPECT_EQ(task->PaintedLines()[1].value, QStringLiteral("(activité supprimée)"));
+    day->grab();
+    const DayStripGeometry g = day->Geometry();
+    // From elsewhere first: a test before may have left the pointer there,
+    // and a move to where it stands is no move.
+    QTest::mouseMove(day, QPoint(1, 1));
+    QTest::mouseMove(day, QPoint(g.X(570), day->height() - 3));
+    ASSERT_TRUE(day->ToolTip()->isVisible());
+    EXPECT_EQ(day->ToolTip()->Content().title,
+              QStringLiteral("Projet\u00A0: (projet supprimé)\nActivité\u00A0: (activité supprimée)"));
 }
 
 TEST_F(TrayWindowTest, TheShowCommandsTipsSayHideWhileTheirWindowShows)

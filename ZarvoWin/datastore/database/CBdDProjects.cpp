@@ -368,14 +368,19 @@ void CBdD::GetElementNames(int projectId, int activityId, QString &projectName,
     activityName.clear();
     if (!IsOpen())
         return;
-    // A deleted row keeps its name; a NULL flag reads as neither.
+    // A deleted row keeps its name; a NULL flag reads as neither. An id
+    // that no row holds any more shows the marker of its kind alone.
     const auto name = [this](const char16_t *table, int id, DeletedName::Kind kind) {
-        SQLite::MyTablePtr t = Query(Formatter::sprintf(
-            u"Select Nom, Deleted FROM %s where Id=%d and Deleted is not null", {table, id}));
+        SQLite::MyTablePtr t =
+            Query(Formatter::sprintf(u"Select Nom, Deleted is null, Deleted FROM %s where Id=%d", {table, id}));
+        if (!t)
+            return QString();
         if (!t.hasRows())
+            return CProjectStore::VanishedName(kind, id);
+        if (t->GetIntAt(0, 1, 0) != 0)
             return QString();
         const QString own = t->GetCell(0, 0);
-        return t->GetIntAt(0, 1, 0) != 0 ? DeletedName::Marked(kind, own) : own;
+        return t->GetIntAt(0, 2, 0) != 0 ? DeletedName::Marked(kind, own) : own;
     };
     projectName = name(u"Projets", projectId, DeletedName::Kind::Project);
     activityName = name(u"Activites", activityId, DeletedName::Kind::Activity);

@@ -355,9 +355,10 @@ bool CBdD::GetTimeEntryDetails(tTimeEntryDetails &details, int id)
     if (!IsOpen())
         return false;
     SQLite::MyTablePtr t = Query(Formatter::sprintf(
-        u"Select Taches.*, Projets.Nom as NomProjet, Projets.Deleted as ProjetSupprime, Activites.Nom as NomActivite, "
-        u"Activites.Deleted as ActiviteSupprimee, TauxHoraire.Nom as NomRate, TauxHoraire.Deleted as TauxSupprime, "
-        u"TauxHoraire.Valeur FROM Taches left join Projets on Taches.IdProjet=Projets.Id left join Activites on "
+        u"Select Taches.*, Projets.Nom as NomProjet, Projets.Deleted as ProjetSupprime, Projets.Id is null as "
+        u"ProjetAbsent, Activites.Nom as NomActivite, Activites.Deleted as ActiviteSupprimee, Activites.Id is null "
+        u"as ActiviteAbsente, TauxHoraire.Nom as NomRate, TauxHoraire.Deleted as TauxSupprime, TauxHoraire.Id is "
+        u"null as TauxAbsent, TauxHoraire.Valeur FROM Taches left join Projets on Taches.IdProjet=Projets.Id left join Activites on "
         u"Taches.IdActivite=Activites.Id left join TauxHoraire on Taches.IdTauxHoraire=TauxHoraire.Id Where Taches.Id=%i",
         {id}));
     if (!t.hasRows())
@@ -370,14 +371,19 @@ bool CBdD::GetTimeEntryDetails(tTimeEntryDetails &details, int id)
     details.Facture = e.Facture;
     details.Title = e.Title;
     details.Notes = e.Notes;
-    // A deleted project, activity or rate keeps its name, marked.
-    const auto name = [&t](const char16_t *column, const char16_t *deleted, DeletedName::Kind kind) {
+    // A deleted project, activity or rate keeps its name, marked; one no
+    // row holds any more shows the marker of its kind alone.
+    const auto name = [&t](const char16_t *column, const char16_t *deleted, const char16_t *absent, int id,
+                           DeletedName::Kind kind) {
+        if (t->GetIntAt(0, t->ColumnIndex(absent), 0) != 0)
+            return CProjectStore::VanishedName(kind, id);
         const QString own = textCell(*t, 0, t->ColumnIndex(column));
         return t->GetIntAt(0, t->ColumnIndex(deleted), 0) != 0 ? DeletedName::Marked(kind, own) : own;
     };
-    details.NomProjet = name(u"NomProjet", u"ProjetSupprime", DeletedName::Kind::Project);
-    details.NomActivite = name(u"NomActivite", u"ActiviteSupprimee", DeletedName::Kind::Activity);
-    details.Rate = name(u"NomRate", u"TauxSupprime", DeletedName::Kind::Rate);
+    details.NomProjet = name(u"NomProjet", u"ProjetSupprime", u"ProjetAbsent", e.IdProjet, DeletedName::Kind::Project);
+    details.NomActivite =
+        name(u"NomActivite", u"ActiviteSupprimee", u"ActiviteAbsente", e.IdActivite, DeletedName::Kind::Activity);
+    details.Rate = name(u"NomRate", u"TauxSupprime", u"TauxAbsent", e.IdTauxHoraire, DeletedName::Kind::Rate);
     const QStringView value = t->GetCellView(0, t->ColumnIndex(u"Valeur"));
     if (!value.isEmpty()) {
         const float amount = value.toFloat();

@@ -461,7 +461,7 @@ QString CProjectStore::EntryProjectName(int id, bool useTitle) const
         return node->GetName(useTitle);
     const tElement *deleted = GetDeletedProject(id);
     if (!deleted)
-        return QString();
+        return VanishedName(DeletedName::Kind::Project, id);
     return DeletedName::Marked(DeletedName::Kind::Project,
                                useTitle && !deleted->Title.isEmpty() ? deleted->Title : deleted->Nom);
 }
@@ -481,7 +481,7 @@ QString CProjectStore::EntryProjectFullName(int id) const
             return parent->GetFullName() + m_context.separator + name;
         deleted = deleted->Parent == -1 ? nullptr : GetDeletedProject(deleted->Parent);
     }
-    return name;
+    return name.isEmpty() ? VanishedName(DeletedName::Kind::Project, id) : name;
 }
 
 QString CProjectStore::EntryActivityName(int id) const
@@ -489,7 +489,8 @@ QString CProjectStore::EntryActivityName(int id) const
     if (const tElement *activity = GetActivity(id))
         return activity->Nom;
     const tElement *deleted = GetDeletedActivity(id);
-    return deleted ? DeletedName::Marked(DeletedName::Kind::Activity, deleted->Nom) : QString();
+    return deleted ? DeletedName::Marked(DeletedName::Kind::Activity, deleted->Nom)
+                   : VanishedName(DeletedName::Kind::Activity, id);
 }
 
 QString CProjectStore::EntryRateName(int id) const
@@ -497,7 +498,14 @@ QString CProjectStore::EntryRateName(int id) const
     if (const tRate *rate = GetRate(id))
         return rate->Nom;
     const tRate *deleted = GetDeletedRate(id);
-    return deleted ? DeletedName::Marked(DeletedName::Kind::Rate, deleted->Nom) : QString();
+    return deleted ? DeletedName::Marked(DeletedName::Kind::Rate, deleted->Nom)
+                   : VanishedName(DeletedName::Kind::Rate, id);
+}
+
+QString CProjectStore::VanishedName(DeletedName::Kind kind, int id)
+{
+    // Ids start at 1: -1 is none, and 0 what an empty cell reads.
+    return id > 0 ? DeletedName::Vanished(kind) : QString();
 }
 
 std::vector<tDeletedRecord> CProjectStore::DeletedRecordsOf(int projectId, int activityId, int rateId) const

@@ -118,7 +118,10 @@ public:
 
     // The names an entry shows for the project, activity and rate it is
     // booked to: the live record's; a deleted one's marked as deleted
-    // (DeletedName); empty for none (-1) and for an id no row has.
+    // (DeletedName); for an id no row has any more (erased by an older
+    // synchronisation while entries still named it) the kind's marker alone
+    // (DeletedName::Vanished); empty for none (-1, or 0 read from an empty
+    // cell). All from memory: the views call them while they paint.
     // The project's own name, or its title when asked and it has one.
     QString EntryProjectName(int id, bool useTitle) const;
     // The project's name after its ancestors' names, joined by the
@@ -132,6 +135,9 @@ public:
     // deleted, without one when no row has it at all. Empty when every
     // record it names is live.
     std::vector<tDeletedRecord> DeletedRecordsOf(int projectId, int activityId, int rateId) const;
+    // The name of an id no row has: the marker alone for a real id, empty
+    // for none.
+    static QString VanishedName(DeletedName::Kind kind, int id);
 
     // ---- recent list ----
     void AddHistory(int projectId, int activityId, int rateId);

@@ -25,8 +25,8 @@ public:
     virtual CProject *GetNode(int projectId) const = 0;
     virtual const tElement *GetActivity(int id) const = 0;
     // The name an activity node shows: the live activity's, a deleted
-    // one's marked as deleted (its entries still count on the node), empty
-    // for an id no row has.
+    // one's marked as deleted (its entries still count on the node), the
+    // marker alone for an id no row has any more, empty for none.
     virtual QString EntryActivityName(int id) const = 0;
     virtual quint32 GetActivityColor(int id) const = 0;
     virtual const tProjectContext &Context() const = 0;

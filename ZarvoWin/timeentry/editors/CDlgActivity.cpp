@@ -3,12 +3,14 @@
 #include "CBdD.h"
 #include "CColorChoiceButton.h"
 #include "CColorStatic.h"
+#include "CComboBoxFiller.h"
 #include "CDlgRate.h"
 #include "ContextHelp.h"
 #include "CReadOnlyCB.h"
 #include "CWaitCursor.h"
 #include "DialogAnswers.h"
 #include "EntryDialogWidgets.h"
+#include "EntryRecordCombos.h"
 #include "Formatter.h"
 #include "MessageBoxParams.h"
 #include "RecordEditorTools.h"
@@ -134,9 +136,7 @@ void CDlgActivity::Prepare()
         return;
     m_prepared = true;
     m_save->setVisible(m_record.Id == -1);
-    RecordEditorTools::FillRateList(m_rate, m_record.IdTauxHoraire);
-    if (m_rate->currentIndex() < 0)
-        m_record.IdTauxHoraire = -1;
+    FillRates();
     m_name->setText(m_record.Nom);
     m_comment->setText(m_record.Commentaire);
     m_automatic = GetRandomLightColor();
@@ -174,7 +174,17 @@ void CDlgActivity::OnAddRate()
     CDlgRate editor(this);
     editor.exec();
     m_record.IdTauxHoraire = editor.Record().Id != -1 ? editor.Record().Id : editor.RateInPlaceOf(chosen);
+    FillRates();
+}
+
+// The list keeps the default rate the activity names when it is deleted or
+// no row holds it any more: Enregistrer stores the activity's rate as it
+// was unless the user picks another.
+void CDlgActivity::FillRates()
+{
     RecordEditorTools::FillRateList(m_rate, m_record.IdTauxHoraire);
+    CComboBoxFiller filler(m_rate);
+    EntryRecordCombos::KeepBooked(m_rate, filler, DeletedName::Kind::Rate, m_record.IdTauxHoraire);
 }
 
 void CDlgActivity::ReadControls()

@@ -74,6 +74,7 @@ public:
 
 private:
     void ShowColour(quint32 colour);
+    void FillRates();
     void ReadControls();
     bool Store();
 
