@@ -126,7 +126,7 @@ CViewForecast::CViewForecast(CForecastHost *host, const ImageList *smallImages, 
     });
     connect(m_grid, &CTreeGridCtrl::rowDoubleClicked, this, [this](int row) {
         const CProject *node = m_grid->RowNode(row);
-        if (node && !node->IsRoot() && m_host)
+        if (node && !node->IsRoot() && !Rules::IsDeletedProjectRow(node) && m_host)
             m_host->EditNode(*node);
     });
     connect(m_grid, &CTreeGridCtrl::deletePressed, this, [this] { OnCommand(Rules::CmdDelete); });
@@ -468,7 +468,7 @@ bool CViewForecast::OnCommand(int id)
         break;
     }
     case Rules::CmdResumeNow:
-        if (m_host && !Rules::IsDeletedActivityRow(node))
+        if (m_host && !Rules::IsDeletedActivityRow(node) && !Rules::IsDeletedProjectRow(node))
             m_host->StartTask(node->ProjectId(), node->ActivityId());
         break;
     case Rules::CmdInitialise: {
@@ -682,8 +682,9 @@ bool CViewForecast::DragInfoOfRow(int row, bool shift, DragInfo &info) const
     const CProject *node = m_grid->RowNode(row);
     if (row < 0 || !node || node->IsRoot() || m_grid->IsTotalRow(row))
         return false;
-    // Dropped on the calendar it would make an entry of a deleted activity.
-    if (Rules::IsDeletedActivityRow(node))
+    // Dropped on the calendar it would make an entry of a deleted activity
+    // or project.
+    if (Rules::IsDeletedActivityRow(node) || Rules::IsDeletedProjectRow(node))
         return false;
     info = DragInfo();
     info.id = node->ProjectId();

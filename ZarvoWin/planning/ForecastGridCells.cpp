@@ -39,7 +39,7 @@ QString percent(const CConfiguration &config, double value)
 QString nodeName(const CProject &node)
 {
     if (!node.IsActivity())
-        return node.Element().Nom;
+        return node.IsDeletedProject() ? node.GetName() : node.Element().Nom;
     const CProjectTree *store = node.Store();
     if (const tElement *activity = store ? store->GetActivity(node.ActivityId()) : nullptr)
         return activity->Nom;

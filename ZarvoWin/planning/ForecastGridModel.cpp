@@ -219,7 +219,11 @@ bool ForecastGridModel::Takes(const CProject *node) const
 
 int ForecastGridModel::BuildChildren(CTreeItem *item)
 {
-    const std::vector<CProject *> &nodes = item->node->Children();
+    // A deleted project whose entries count here has its row after the
+    // live ones, so that the rows add up to their parent's figures.
+    std::vector<CProject *> nodes = item->node->Children();
+    const std::vector<CProject *> &deleted = item->node->DeletedChildren();
+    nodes.insert(nodes.end(), deleted.begin(), deleted.end());
     if (nodes.empty())
         return -1;
     bool anyTicked = false;
@@ -309,6 +313,9 @@ void ForecastGridModel::SortChildren(CTreeItem *item)
         const std::vector<CProject *> &nodes = item->node->Children();
         for (int i = 0; i < int(nodes.size()); ++i)
             positions.insert(nodes[size_t(i)], i);
+        const std::vector<CProject *> &deleted = item->node->DeletedChildren();
+        for (int i = 0; i < int(deleted.size()); ++i)
+            positions.insert(deleted[size_t(i)], int(nodes.size()) + i);
     }
     std::vector<Keyed> keyed;
     keyed.reserve(item->children.size());

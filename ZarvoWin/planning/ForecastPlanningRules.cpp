@@ -38,8 +38,12 @@ ForecastPlanningRules::tFigures ForecastPlanningRules::Figures(const CProject &n
     figures.plannedWork = node.GetPlannedWork();
     figures.planned = text(figures.plannedWork);
     if (!node.Children().empty()) {
+        // A deleted sub-project's time counts with the children, as in the
+        // figures below.
         qint64 children = 0;
         for (const CProject *child : node.Children())
+            children += child->GetExpectedWork();
+        for (const CProject *child : node.DeletedChildren())
             children += child->GetExpectedWork();
         figures.showChildren = true;
         if (children > 0)

@@ -15,6 +15,11 @@ bool ForecastViewRules::IsDeletedActivityRow(const CProject *node)
     return store && !store->GetActivity(node->ActivityId());
 }
 
+bool ForecastViewRules::IsDeletedProjectRow(const CProject *node)
+{
+    return node && node->BelongsToDeletedProject();
+}
+
 ForecastViewRules::tLayout ForecastViewRules::Layout(int width, int height, int toolbarHeight, double ratio,
                                                      bool chartShown)
 {
@@ -58,8 +63,11 @@ int ForecastViewRules::RatioToSetting(double ratio)
 ForecastViewRules::tCommandState ForecastViewRules::CommandState(int id, const tViewState &state)
 {
     const CProject *node = state.node;
-    const bool row = state.rowSelected && node;
-    const bool parentOfOthers = node && !node->Children().empty();
+    // A deleted project's rows only show the time its entries counted: of
+    // the commands of a row, none applies to them.
+    const bool deletedRow = IsDeletedProjectRow(node);
+    const bool row = state.rowSelected && node && !deletedRow;
+    const bool parentOfOthers = node && !deletedRow && !node->Children().empty();
     switch (id) {
     case CmdShowAll:
     case CmdShowTicked:
@@ -74,9 +82,12 @@ ForecastViewRules::tCommandState ForecastViewRules::CommandState(int id, const t
     case CmdSelectChildren:
     case CmdRefresh:
     case CmdToggleChart:
+        return {true, id == CmdToggleChart && state.chartShown};
     case CmdAddProject:
     case CmdInitialise:
-        return {true, id == CmdToggleChart && state.chartShown};
+        // A new project goes below the row selected; a plan belongs to a
+        // live row.
+        return {!deletedRow, false};
     case CmdZoomOut:
         return {state.chartShown && state.canZoomOut, false};
     case CmdZoomIn:
@@ -84,7 +95,7 @@ ForecastViewRules::tCommandState ForecastViewRules::CommandState(int id, const t
     case CmdNow:
         return {state.chartShown, false};
     case CmdAddActivity:
-        return {state.showActivities, false};
+        return {state.showActivities && !deletedRow, false};
     case CmdEdit:
     case CmdDelete:
         return {row, false};
@@ -104,14 +115,14 @@ ForecastViewRules::tCommandState ForecastViewRules::CommandState(int id, const t
         return {true, id - CmdFirstSort == sortId};
     }
     if (id >= CmdTypePlaceholder && id <= CmdLastType) {
-        if (!node)
+        if (!node || deletedRow)
             return {false, false};
         if (node->IsActivity())
             return {true, id == CmdTypePlaceholder};
         return {true, id - CmdFirstType == node->Element().Type};
     }
     if (id >= CmdFirstStatus && id <= CmdLastStatus) {
-        if (!node)
+        if (!node || deletedRow)
             return {false, false};
         const int status = node->Forecast().Status;
         // A status that an ancestor imposes cannot be changed here.
@@ -120,7 +131,7 @@ ForecastViewRules::tCommandState ForecastViewRules::CommandState(int id, const t
         return {!inherited, id - CmdFirstStatus == status};
     }
     if (id >= CmdFirstPriority && id <= CmdLastPriority) {
-        if (!node)
+        if (!node || deletedRow)
             return {false, false};
         return {true, id - CmdFirstPriority == node->Forecast().Priority};
     }
@@ -131,6 +142,9 @@ int ForecastViewRules::DropEffect(const CProject *target, const CProject *dragge
                                   bool ctrl)
 {
     if (!target || !dragged || dragged->IsRoot())
+        return 0;
+    // Nothing goes into, beside or out of a deleted project's rows.
+    if (IsDeletedProjectRow(target) || IsDeletedProjectRow(dragged))
         return 0;
     const bool draggedProject = !dragged->IsActivity();
     if (target->IsRoot()) {

@@ -62,6 +62,10 @@ public:
     // counted: nothing new is booked to it (no task started from it, no
     // drag that makes an entry).
     static bool IsDeletedActivityRow(const CProject *node);
+    // The row of a deleted project, or one of its activity rows, there for
+    // the time its entries counted: it is only shown. Nothing is booked to
+    // it, planned, edited, copied, moved or dropped on it.
+    static bool IsDeletedProjectRow(const CProject *node);
 
     // The command ids of the view.
     enum Command : int {

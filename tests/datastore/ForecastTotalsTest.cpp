@@ -53,6 +53,9 @@ protected:
         const CProject *node =
             project == -1 && activity != -2 ? store.GetRoot()->FindActivityChild(activity)
                                              : store.FindNode(activity, project);
+        // A deleted project's node, apart from the tree's.
+        if (const CProject *deleted = node ? nullptr : store.GetDeletedNode(project))
+            node = activity == -2 ? deleted : deleted->FindActivityChild(activity);
         if (!node)
             return QStringLiteral("-");
         const tForecast &f = node->Forecast();
@@ -75,6 +78,8 @@ protected:
                    .arg(f.MinDeb)
                    .arg(f.MaxFin);
         for (const CProject *c : node->Children())
+            dump(c, out);
+        for (const CProject *c : node->DeletedChildren())
             dump(c, out);
     }
     QString dumpAll() const
@@ -130,14 +135,16 @@ TEST_F(ForecastTotalsTest, TotalsGoToTheNodesTheSettingsMake)
         {true, P3, -2, "1/600/-9000/-8400"}, // no activity
         {true, P3, DeletedA9, "1/300/-500/-200"}, // a deleted activity keeps a node
         {true, -1, A8, "1/100/-1000/-900"}, // unknown project: the root's activity
-        {true, -1, -2, "1/50/-1000/-950"},  // deleted project, no activity
+        {true, -1, -2, "0/0/0/0"},
+        {true, 6, -2, "1/50/-1000/-950"}, // deleted project, no activity: its node
         {true, P4, A8, "-"},                // only a running entry
         {true, P4, -2, "0/0/0/0"},
         {true, Child5, A8, "1/300/-400/-100"},
         // Without activities everything adds to the project's own node.
         {false, P3, A7, "-"},
         {false, P3, -2, "4/5100/-9000/-200"},
-        {false, -1, -2, "2/150/-1000/-900"},
+        {false, -1, -2, "1/100/-1000/-900"},
+        {false, 6, -2, "1/50/-1000/-950"},
         {false, P4, -2, "0/0/0/0"},
         {false, Child5, -2, "1/300/-400/-100"},
     };
@@ -597,4 +604,79 @@ TEST_F(ForecastTotalsTest, ANewRunTakesTheKeptSumsOnlyWhileTheEntriesAreAsTheyWe
         const QString newRun = dumpOfFreshStore();
         EXPECT_EQ(newRun, dumpOfFullLoad()) << step.what;
     }
+}
+
+// The recorded time is the time worked up to now: an entry planned for
+// later counts nothing until it is under way, then up to now, then whole
+// once over; a running entry counts apart (the nodes add the current
+// entry's own time). The timer's load follows the clock with no write, a
+// full load at any moment says the same, and nothing is read again while
+// no entry changes how it counts.
+TEST_F(ForecastTotalsTest, EntriesNotEndedCountTheTimeWorkedUpToNow)
+{
+    addEntry(100, P3, A7, T0 - 7200, T0 - 3600);           // over: 1 h
+    addEntry(101, P3, A7, T0 + 3600, T0 + 7200);           // a meeting later today
+    addEntry(102, P4, A8, T0 - 1800, T0 + 1800);           // a meeting in progress
+    addEntry(103, P4, A7, T0 + 86400, T0 + 86400 + 3600); // tomorrow
+    addEntry(104, Child5, A8, T0 - 600, 0);                // running
+    reload();
+    struct Moment
+    {
+        qint64 at;
+        bool moved; // the timer's load finds something to count again
+        const char *alphaDev, *betaTest, *betaDev;
+    };
+    const Moment moments[] = {
+        {T0, false, "1/3600/-7200/-3600", "1/1800/-1800/0", "-"},
+        {T0 + 600, true, "1/3600/-7200/-3600", "1/2400/-1800/600", "-"},
+        {T0 + 5400, true, "2/5400/-7200/5400", "1/3600/-1800/1800", "-"},
+        {T0 + 9000, true, "2/7200/-7200/7200", "1/3600/-1800/1800", "-"},
+        {T0 + 9600, false, "2/7200/-7200/7200", "1/3600/-1800/1800", "-"},
+        {T0 + 86400 + 1200, true, "2/7200/-7200/7200", "1/3600/-1800/1800", "1/1200/86400/87600"},
+    };
+    for (const Moment &m : moments) {
+        SCOPED_TRACE(m.at - T0);
+        Platform::Clock::setFixedNow(m.at);
+        EXPECT_EQ(CBdD().InitForecast(false), m.moved);
+        EXPECT_EQ(totals(P3, A7), QString::fromLatin1(m.alphaDev));
+        EXPECT_EQ(totals(P4, A8), QString::fromLatin1(m.betaTest));
+        EXPECT_EQ(totals(P4, A7), QString::fromLatin1(m.betaDev));
+        EXPECT_EQ(totals(Child5, A8), QStringLiteral("-")) << "a running entry adds its own time apart";
+        const QString timer = dumpAll();
+        EXPECT_EQ(timer, dumpOfFullLoad());
+        EXPECT_EQ(timer, dumpOfFreshStore()) << "the sums kept for the next run";
+    }
+    // Back to before the meetings (a clock set back): they count nothing
+    // again.
+    Platform::Clock::setFixedNow(T0);
+    EXPECT_TRUE(CBdD().InitForecast(false));
+    EXPECT_EQ(totals(P3, A7), QStringLiteral("1/3600/-7200/-3600"));
+}
+
+// A new run takes the sums kept from an earlier one made before a meeting
+// began: the meeting, under way since, counts up to now, never whole nor
+// left out, though no entry changed in between.
+TEST_F(ForecastTotalsTest, SumsKeptBeforeAMeetingBeganCountItOnceUnderWay)
+{
+    addEntry(100, P3, A7, T0 - 7200, T0 - 3600);
+    addEntry(101, P3, A7, T0 + 3600, T0 + 7200);
+    reload();
+    // Marked, so that a new run shows where it took them.
+    RecordedTotalsCache::Snapshot kept;
+    ASSERT_TRUE(RecordedTotalsCache::Load(path, kept));
+    ASSERT_EQ(kept.rows.size(), 1u);
+    ASSERT_EQ(kept.open.size(), 1u);
+    kept.rows[0].count += 1000;
+    ASSERT_TRUE(RecordedTotalsCache::Save(kept));
+
+    Platform::Clock::setFixedNow(T0 + 5400);
+    CProjectStore fresh;
+    CAppData::SetProjectStore(&fresh);
+    reload();
+    const CProject *node = fresh.FindNode(A7, P3);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Forecast().NbTaches, 1002) << "the kept sums, and the meeting under way";
+    EXPECT_EQ(node->Forecast().TotalTaches, 3600 + 1800);
+    EXPECT_EQ(node->Forecast().MaxFin, T0 + 5400);
+    CAppData::SetProjectStore(&store);
 }

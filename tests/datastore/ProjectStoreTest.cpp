@@ -688,6 +688,72 @@ TEST_F(ProjectStoreTest, ChildrenCarryTheWorkInAutomaticMode)
     EXPECT_EQ(p->GetOwnRemainingWork(), 0);
 }
 
+// A deleted sub-project whose entries count keeps a node below its live
+// parent, apart from the tree's children: its time is the parent's as it
+// was before the deletion, and it leaves no work to do, so that the
+// parent's remaining work is its live children's. A deleted one below it
+// hangs below its node; none is a node of the tree, a list or a picker.
+TEST_F(ProjectStoreTest, ADeletedSubProjectsTimeCountsOnItsParentWithoutWorkToDo)
+{
+    CProject *p = add(store, 1, QStringLiteral("P"));
+    add(store, 2, QStringLiteral("C1"), 1);
+    store.SetDeletedProject(element(3, QStringLiteral("D"), 1));
+    store.SetDeletedProject(element(4, QStringLiteral("D2"), 3));
+    tForecast f;
+    f.IdProject = 1;
+    f.bModeAuto = true;
+    store.SetForecast(f);
+    f.IdProject = 2;
+    f.Prevu = 2;
+    f.bModeAuto = false;
+    store.SetForecast(f);
+    store.AddTaskStatistics(2, -2, 1, 1800, 10, 20);
+
+    CProject *d2 = store.DeletedNodeFor(4);
+    ASSERT_NE(d2, nullptr);
+    CProject *d = store.GetDeletedNode(3);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d2->GetParent(), d);
+    EXPECT_EQ(d->GetParent(), p);
+    EXPECT_EQ(store.DeletedNodeFor(3), d) << "made once";
+    EXPECT_EQ(store.DeletedNodeFor(2), nullptr) << "a live project";
+    EXPECT_EQ(store.GetNode(3), nullptr);
+    EXPECT_EQ(childKeys(p), QStringLiteral("2"));
+    EXPECT_TRUE(d2->BelongsToDeletedProject());
+    EXPECT_FALSE(p->BelongsToDeletedProject());
+    EXPECT_EQ(d2->GetFullName(), QStringLiteral("P / D (projet supprimé) / D2 (projet supprimé)"));
+    d->AddTaskStatistics(-2, 2, 2400, 5, 30);
+    d2->AddTaskStatistics(-2, 1, 1200, 40, 50);
+
+    EXPECT_EQ(p->GetDoneWork(true), 1800 + 3600);
+    EXPECT_EQ(p->GetTaskCount(true), 4);
+    EXPECT_EQ(p->GetChildrenActualStart(), 5);
+    EXPECT_EQ(p->GetChildrenActualEnd(), 50);
+    EXPECT_EQ(d->GetRemainingWork(), 0);
+    EXPECT_EQ(d->GetEstimatedTotal(), 3600);
+    // Automatic: the live child's work left, as before the deletion.
+    EXPECT_EQ(p->GetRemainingWork(), 2 * 3600 - 1800);
+    EXPECT_EQ(p->GetPlannedWork(true), 2 * 3600) << "a deleted node plans nothing";
+    // An estimate of its own: what neither child has taken of it.
+    f.IdProject = 1;
+    f.bModeAuto = false;
+    f.Prevu = 10;
+    store.SetForecast(f);
+    EXPECT_EQ(p->GetOwnRemainingWork(), 10 * 3600 - 2 * 3600 - 3600);
+    EXPECT_EQ(p->GetRemainingWork(), 10 * 3600 - 1800 - 3600);
+
+    // Nothing counts on D2 any more: its node goes, D's stays.
+    tForecast &stats = d2->Forecast();
+    stats.NbTaches = 0;
+    stats.TotalTaches = 0;
+    EXPECT_TRUE(store.PruneDeletedNodes());
+    EXPECT_EQ(store.GetDeletedNode(4), nullptr);
+    EXPECT_EQ(store.GetDeletedNode(3), d);
+    EXPECT_FALSE(store.PruneDeletedNodes());
+    store.ClearPart(0);
+    EXPECT_EQ(store.GetDeletedNode(3), nullptr);
+}
+
 TEST_F(ProjectStoreTest, RunningEntryCountsOnItsNodeAndMarksItsAncestors)
 {
     add(store, 1, QStringLiteral("Top"));

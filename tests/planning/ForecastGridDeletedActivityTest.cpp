@@ -1,12 +1,15 @@
 // The project-tracking grid over a database of the test's own in which an
-// activity was deleted while entries still name it: the grid read as the
-// program reads it, its rows, their names and their worked time.
+// activity or a project was deleted while entries still name it: the grid
+// read as the program reads it, its rows, their names and their worked
+// time.
 #include "CAnnulation.h"
 #include "CForecastGridCtrl.h"
 #include "Formatter.h"
 #include "ImageList.h"
 #include "PlanningFixture.h"
 #include "TestFolders.h"
+#include "Texts.h"
+#include "tCurrentEntry.h"
 
 #include <memory>
 
@@ -146,4 +149,115 @@ TEST_F(ForecastGridDeletedActivityTest, ADeletedActivityKeepsItsRowAndTheRowsAdd
     EXPECT_FALSE(after.join(u'|').contains(deleted)) << after.join(u" | ").toStdString();
     EXPECT_TRUE(after.contains(QStringLiteral("Annexe=") + worked(55))) << after.join(u" | ").toStdString();
     EXPECT_EQ(store.GetNode(annex)->Forecast().TotalTaches, 40 * 60);
+}
+
+// A deleted project whose entries count has its row, named as deleted,
+// where it lay: a sub-project below its live parent (whose figures hold its
+// time, as they did before it was deleted), its own deleted sub-project
+// below it, a top-level one at the top. Every row's children add up to it,
+// the top-level rows to the total row, and nothing is left on the top
+// itself. A running entry counts on its row too, and one of no project in
+// the total row, as its finished entries do. Once nothing counts on a
+// deleted project's row any more, the row goes.
+TEST_F(ForecastGridDeletedActivityTest, ADeletedProjectHasItsRowWhereItsEntriesCount)
+{
+    const int client = saveProject(QStringLiteral("Client"), -1);
+    const int site = saveProject(QStringLiteral("Chantier"), client);
+    const int audit = saveProject(QStringLiteral("Audit"), client);
+    const int phase = saveProject(QStringLiteral("Phase 1"), audit);
+    const int old = saveProject(QStringLiteral("Ancien"), -1);
+    const int study = saveActivity(QStringLiteral("Étude"));
+    put(client, study, 60);
+    put(site, study, 30);
+    put(audit, study, 90);
+    put(phase, study, 15);
+    put(old, -1, 45);
+    ASSERT_TRUE(CBdD().DeleteProject(audit));
+    ASSERT_TRUE(CBdD().DeleteProject(old));
+    load();
+    makeGrid();
+
+    const QStringList shown = rows();
+    const auto has = [&shown](const QString &row) {
+        return shown.contains(row) ? ::testing::AssertionSuccess()
+                                   : ::testing::AssertionFailure() << shown.join(u" | ").toStdString();
+    };
+    EXPECT_TRUE(has(Platform::Texts::get(146) + u'=' + worked(240)));
+    EXPECT_TRUE(has(QStringLiteral("Client=") + worked(195)));
+    EXPECT_TRUE(has(QStringLiteral("Audit (projet supprimé)=") + worked(105)));
+    EXPECT_TRUE(has(QStringLiteral("Phase 1 (projet supprimé)=") + worked(15)));
+    EXPECT_TRUE(has(QStringLiteral("Ancien (projet supprimé)=") + worked(45)));
+
+    // Where the rows stand.
+    const auto parentOf = [this](int projectId) {
+        const int row = grid->Model().FindRow(projectId);
+        const ForecastGridModel::CTreeItem *item = grid->Item(row);
+        return item && item->parent ? item->parent->projectId : -99;
+    };
+    EXPECT_EQ(parentOf(audit), client);
+    EXPECT_EQ(parentOf(phase), audit);
+    EXPECT_EQ(parentOf(old), -1);
+    EXPECT_TRUE(grid->Item(grid->Model().FindRow(old))->parent == grid->Model().Root());
+
+    // Every row's children add up to it, to the second, and the total row's
+    // rows to the total.
+    const auto addsUp = [](const ForecastGridModel::CTreeItem *item) {
+        qint64 sum = 0;
+        for (const auto &child : item->children)
+            sum += child->node->GetDoneWork(true);
+        return sum;
+    };
+    for (int r = 0; r < grid->RowCount(); ++r) {
+        const ForecastGridModel::CTreeItem *item = grid->Item(r);
+        if (item->children.empty())
+            continue;
+        SCOPED_TRACE(grid->GetCellText(0, item).toStdString());
+        EXPECT_EQ(addsUp(item), item->node->GetDoneWork(true));
+        EXPECT_EQ(item->node->Forecast().TotalTaches, 0) << "nothing left on the row itself";
+    }
+
+    // A running entry on the deleted project counts on its activity's row;
+    // one of no project in the total row.
+    store.Context().runningFlag = 1;
+    store.Context().runningProject = audit;
+    store.Context().runningActivity = study;
+    store.Context().runningSeconds = 600;
+    const auto shownNow = [this](int projectId) {
+        return grid->GetCellText(11, grid->Item(grid->Model().FindRow(projectId)));
+    };
+    EXPECT_EQ(shownNow(audit), worked(115));
+    EXPECT_EQ(shownNow(client), worked(205));
+    EXPECT_EQ(grid->GetCellText(11, grid->Item(0)), worked(250));
+    store.Context().runningProject = -1;
+    store.Context().runningActivity = -1;
+    EXPECT_EQ(shownNow(audit), worked(105));
+    EXPECT_EQ(grid->GetCellText(11, grid->Item(0)), worked(250));
+    store.Context().runningFlag = -1;
+    // The application's running entry, read as the program reads it, keeps
+    // its deleted project.
+    {
+        tCurrentEntry current;
+        CAppData::SetCurrentEntry(&current);
+        ASSERT_EQ(CBdD().Execute(Formatter::sprintf(
+                      u"insert into Taches (Debut, Fin, IdProjet, IdActivite, Facture, IdTauxHoraire, Deleted, "
+                      u"Date_Modif) values (%I64d, 0, %d, %d, 0, -1, 0, %I64d)",
+                      {now - 600, audit, study, now - 60})),
+                  0);
+        ASSERT_TRUE(CBdD().RefreshCurrentEntry());
+        EXPECT_EQ(current.Entry.IdProjet, audit);
+        EXPECT_EQ(current.Entry.IdActivite, study);
+        EXPECT_EQ(shownNow(audit), worked(115));
+        EXPECT_EQ(grid->GetCellText(11, grid->Item(0)), worked(250));
+        CAppData::SetCurrentEntry(nullptr);
+    }
+
+    // The old project's entry deleted: its row goes at the next refresh.
+    ASSERT_EQ(CBdD().Execute(Formatter::sprintf(u"update Taches set Deleted=1, Date_Modif=%I64d where IdProjet=%d",
+                                                {now, old})),
+              0);
+    grid->Refresh(false, false, false, true);
+    EXPECT_EQ(grid->Model().FindRow(old), -1);
+    EXPECT_EQ(store.GetDeletedNode(old), nullptr);
+    EXPECT_EQ(grid->GetCellText(11, grid->Item(0)), worked(195));
+    EXPECT_GE(grid->Model().FindRow(audit), 0);
 }

@@ -556,3 +556,58 @@ TEST_F(ViewForecastTest, NothingIsBookedFromADeletedActivitysRow)
     view->OnCommand(Rules::CmdResumeNow);
     EXPECT_EQ(host.started, (std::vector<std::pair<int, int>>{{a, dev}}));
 }
+
+// The row of a deleted project, and its activity rows, only show the time
+// its entries counted: no command of a row applies to them (no edit, no
+// delete, no copy, no start, no plan, no sub-project or activity added
+// below), a double click edits nothing, they are not dragged (a drop on the
+// calendar would make an entry of them) and nothing is dropped on them.
+TEST_F(ViewForecastTest, NothingIsBookedOrPlannedFromADeletedProjectsRow)
+{
+    const int gone = saveProject(QStringLiteral("Audit"), a);
+    exec(Platform::Formatter::sprintf(u"insert into Taches (Debut, Fin, IdProjet, IdActivite, Facture, "
+                                      u"IdTauxHoraire, Deleted) values (1700000000, 1700003600, %d, %d, 0, -1, 0)",
+                                      {gone, dev}));
+    ASSERT_TRUE(CBdD().DeleteProject(gone));
+    reload();
+    view->Refresh(true, false, false);
+    const int deletedRow = rowOf(gone);
+    const int deletedActivityRow = rowOf(gone, dev);
+    ASSERT_GE(deletedRow, 0);
+    ASSERT_GE(deletedActivityRow, 0);
+    EXPECT_EQ(view->Grid()->GetCellText(0, view->Grid()->Item(deletedRow)), QStringLiteral("Audit (projet supprimé)"));
+
+    Rules::tViewState state;
+    state.rowSelected = true;
+    for (const CProject *row : {store.GetDeletedNode(gone), store.GetDeletedNode(gone)->FindActivityChild(dev)}) {
+        ASSERT_NE(row, nullptr);
+        SCOPED_TRACE(row->ActivityId());
+        state.node = row;
+        for (int id : {int(Rules::CmdEdit), int(Rules::CmdDelete), int(Rules::CmdCopyProject),
+                       int(Rules::CmdResumeNow), int(Rules::CmdAddProject), int(Rules::CmdAddActivity),
+                       int(Rules::CmdInitialise), int(Rules::CmdManual), int(Rules::CmdAutomatic),
+                       Rules::CmdFirstStatus + 2, Rules::CmdFirstPriority + 1, Rules::CmdFirstType + 1})
+            EXPECT_FALSE(Rules::CommandState(id, state).enabled) << id;
+        EXPECT_TRUE(Rules::CommandState(Rules::CmdRefresh, state).enabled);
+    }
+    state.node = node(a);
+    EXPECT_TRUE(Rules::CommandState(Rules::CmdEdit, state).enabled);
+
+    DragInfo info;
+    EXPECT_FALSE(view->DragInfoOfRow(deletedRow, false, info));
+    EXPECT_FALSE(view->DragInfoOfRow(deletedActivityRow, false, info));
+    for (bool onText : {true, false})
+        for (bool upper : {true, false})
+            for (bool ctrl : {true, false})
+                EXPECT_EQ(view->EffectAt(project(b), ctrl, at(deletedRow, onText, upper)), 0)
+                    << onText << upper << ctrl;
+
+    view->Grid()->SetSelectedRow(deletedRow);
+    for (int id : {int(Rules::CmdEdit), int(Rules::CmdDelete), int(Rules::CmdResumeNow), int(Rules::CmdAddProject)})
+        EXPECT_FALSE(view->OnCommand(id)) << id;
+    emit view->Grid()->rowDoubleClicked(deletedRow);
+    EXPECT_TRUE(host.edited.empty());
+    EXPECT_TRUE(host.started.empty());
+    EXPECT_TRUE(host.added.empty());
+    EXPECT_EQ(count(u"select count(*) from Projets where Deleted=0"), 4) << "nothing written";
+}

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 using Platform::Formatter;
 
 namespace {
@@ -122,22 +124,107 @@ void clearStatistics(CProject *node)
     f.MaxFin = 0;
     for (CProject *child : node->Children())
         clearStatistics(child);
+    for (CProject *child : node->DeletedChildren())
+        clearStatistics(child);
 }
 
 // Removes the activity nodes that only recorded entries had made and that
 // no longer have any: the tree then holds what a full load would build.
-void pruneEmptyActivityNodes(CProject *node, const QSet<qint64> &rowKeys)
+// True when one went.
+bool pruneEmptyActivityNodes(CProject *node, const QSet<qint64> &rowKeys)
 {
+    bool removed = false;
     const std::vector<CProject *> children = node->Children();
     for (CProject *child : children) {
         if (child->IsActivity() && child->Children().empty() && child->Forecast().NbTaches == 0
             && !rowKeys.contains(nodeKey(child->ProjectId(), child->ActivityId()))) {
             node->RemoveChild(child);
             delete child;
+            removed = true;
         } else {
-            pruneEmptyActivityNodes(child, rowKeys);
+            removed = pruneEmptyActivityNodes(child, rowKeys) || removed;
         }
     }
+    for (CProject *child : node->DeletedChildren())
+        removed = pruneEmptyActivityNodes(child, rowKeys) || removed;
+    return removed;
+}
+
+// Adds recorded time to the node it counts on: the project's, the node of
+// a deleted project (made when first needed) or, for none and a project no
+// row holds any more, the top, which only the total row shows; below it
+// the activity's node when the tree shows activities. A deleted activity
+// keeps a node of its own, named as deleted, so that a project's activity
+// rows add up to its total; only an activity no row has counts as none,
+// on the project's own node.
+void addStatistics(CProjectStore &store, bool byActivity, int projectId, int activityId, int count,
+                   qint64 seconds, qint64 firstStart, qint64 lastEnd)
+{
+    CProject *node = store.GetNode(projectId);
+    if (!node || node->IsRoot()) {
+        node = projectId == -1 ? nullptr : store.DeletedNodeFor(projectId);
+        if (!node)
+            node = store.GetRoot();
+    }
+    int activity = -2;
+    if (byActivity) {
+        activity = activityId;
+        if (activity == -1 || (!store.GetActivity(activity) && !store.GetDeletedActivity(activity)))
+            activity = -2;
+    }
+    if (node->AddTaskStatistics(activity, count, seconds, firstStart, lastEnd))
+        store.Touch();
+}
+
+// Makes the nodes' statistics again from what the last load read, as they
+// stand at `now`: the sums of the entries ended when it read them, and each
+// entry that had not ended counting the time worked by `now` (nothing
+// before it is under way, up to now while it goes on, up to its end once
+// over). The running entry's own time is added by the nodes themselves
+// (CProject::OwnsRunningEntry). With `rowKeys` (the activity rows the plan
+// keeps) the nodes only statistics made that count nothing any more go;
+// nodes a window holds are not freed: the tree is read again once it lets
+// them go. True when nodes were made or removed.
+bool applyStatistics(CProjectStore &store, qint64 now, const QSet<qint64> *rowKeys)
+{
+    const quint64 changesBefore = store.ChangeCount();
+    clearStatistics(store.GetRoot());
+    for (const RecordedTotalsCache::Row &row : store.m_totalsRows)
+        addStatistics(store, store.m_totalsByActivity, row.project, row.activity, row.count, row.total,
+                      row.firstStart, row.lastEnd);
+    for (const RecordedTotalsCache::OpenEntry &entry : store.m_totalsOpen) {
+        if (entry.start >= now)
+            continue;
+        const qint64 end = std::min(entry.end, now);
+        addStatistics(store, store.m_totalsByActivity, entry.project, entry.activity, 1,
+                      std::max<qint64>(end - entry.start, 0), entry.start, end);
+    }
+    store.m_totalsAppliedAt = now;
+    if (!rowKeys) {
+        // Only time went by: the entries that count are the same.
+    } else if (store.NodesHeld()) {
+        store.PutOffNodeReload();
+    } else {
+        if (pruneEmptyActivityNodes(store.GetRoot(), *rowKeys))
+            store.Touch();
+        store.PruneDeletedNodes();
+    }
+    return store.ChangeCount() != changesBefore;
+}
+
+// Whether an entry that had not ended at the last load counts otherwise at
+// `now` than when the statistics were made: it was under way at some moment
+// between the two (or the clock was set back over it).
+bool openEntriesMoved(const CProjectStore &store, qint64 now)
+{
+    const qint64 from = std::min(store.m_totalsAppliedAt, now);
+    const qint64 to = std::max(store.m_totalsAppliedAt, now);
+    if (from == to)
+        return false;
+    for (const RecordedTotalsCache::OpenEntry &entry : store.m_totalsOpen)
+        if (entry.start < to && entry.end > from)
+            return true;
+    return false;
 }
 
 // What tells a later load whether the entries changed since this one: the
@@ -227,14 +314,23 @@ bool CBdD::InitForecast(bool full)
         return false;
     const LoadOptions options = loadOptions(*store);
     bool rows = false;
+    // Taken before the reads: a change made while they run is stamped this
+    // second or later, and never counts as read. The sums stop at the
+    // entries ended by then; the others are counted up to the moment the
+    // totals are shown.
+    const qint64 readAt = Platform::Clock::now();
 
     if (!full
         && stampBoundary(*this, store->m_totalsLoadTime, !loadedAfterNewestStamp(*store))
-               == store->m_totalsBoundary)
-        return false; // nothing changed since the last load
-    // Taken before the reads: a change made while they run is stamped this
-    // second or later, and never counts as read.
-    const qint64 readAt = Platform::Clock::now();
+               == store->m_totalsBoundary) {
+        // Nothing written since the last load: only the entries that had
+        // not ended then may count otherwise now (a meeting under way, or
+        // over, since).
+        if (!openEntriesMoved(*store, readAt))
+            return false;
+        applyStatistics(*store, readAt, nullptr);
+        return true;
+    }
 
     // The first load of a database into the store (at the start, after a
     // change of user) takes the sums kept from an earlier run while the
@@ -251,8 +347,11 @@ bool CBdD::InitForecast(bool full)
     const bool fromSnapshot = firstLoadOf(*store, m_path)
         && keptTotalsHold(*this, m_path, options.showActivities, newestEntryId, pageCount, snapshot);
     std::vector<RecordedTotalsCache::Row> totals;
-    if (fromSnapshot)
+    std::vector<RecordedTotalsCache::OpenEntry> open;
+    if (fromSnapshot) {
         totals = std::move(snapshot.rows);
+        open = std::move(snapshot.open);
+    }
 
     // Both reads come before the store is touched: when one fails (the
     // other program holding the file while it commits) the tree and its
@@ -265,14 +364,21 @@ bool CBdD::InitForecast(bool full)
         rows = true;
 
     SQLite::MyTablePtr t;
+    SQLite::MyTablePtr notEnded;
     if (!fromSnapshot) {
-        t = Query(options.showActivities
-                      ? QStringView(u"select IdProjet, IdActivite, count() as NbTask, sum(Fin-Debut) as "
-                                    u"Total, Min(Debut) as MinDeb, Max(Fin) as MaxFin FROM Taches where "
-                                    u"Taches.Deleted=0 and Fin > 0 group by IdProjet, IdActivite")
-                      : QStringView(u"select IdProjet, count() as NbTask, sum(Fin-Debut) as Total, "
-                                    u"Min(Debut) as MinDeb, Max(Fin) as MaxFin FROM Taches where "
-                                    u"Taches.Deleted=0 and Fin > 0 group by IdProjet"));
+        t = Query(Formatter::sprintf(
+            options.showActivities
+                ? u"select IdProjet, IdActivite, count() as NbTask, sum(Fin-Debut) as Total, Min(Debut) as MinDeb, "
+                  u"Max(Fin) as MaxFin FROM Taches where Taches.Deleted=0 and Fin > 0 and Fin <= %I64d group by "
+                  u"IdProjet, IdActivite"
+                : u"select IdProjet, count() as NbTask, sum(Fin-Debut) as Total, Min(Debut) as MinDeb, Max(Fin) as "
+                  u"MaxFin FROM Taches where Taches.Deleted=0 and Fin > 0 and Fin <= %I64d group by IdProjet",
+            {readAt}));
+        // The entries not ended yet (planned later, or in progress): few,
+        // found by the index on the end.
+        if (m_connection->GetLastCode() == 0)
+            notEnded = Query(Formatter::sprintf(
+                u"select IdProjet, IdActivite, Debut, Fin from Taches where Deleted=0 and Fin > %I64d", {readAt}));
     }
     if (m_connection->GetLastCode() != 0) {
         if (full) {
@@ -297,36 +403,22 @@ bool CBdD::InitForecast(bool full)
                               options.showActivities ? t->GetIntAt(r, cActivity, -1) : -1, t->GetIntAt(r, cCount),
                               t->GetInt64At(r, cTotal), t->GetInt64At(r, cMin), t->GetInt64At(r, cMax)});
     }
+    if (notEnded) {
+        open.reserve(size_t(notEnded->rowCount()));
+        for (int r = 0; r < notEnded->rowCount(); ++r)
+            open.push_back({notEnded->GetIntAt(r, 0, -1), options.showActivities ? notEnded->GetIntAt(r, 1, -1) : -1,
+                            notEnded->GetInt64At(r, 2), notEnded->GetInt64At(r, 3)});
+    }
 
     // The totals are always recomputed whole: adding only the changed
     // entries would count an edited entry twice and leave a moved one on
     // its former project.
-    clearStatistics(store->GetRoot());
-    for (const RecordedTotalsCache::Row &row : totals) {
-        int projectId = row.project;
-        const CProject *node = store->GetNode(projectId);
-        if (!node || node->IsRoot())
-            projectId = -1;
-        int activityId = -2;
-        if (options.showActivities) {
-            // A deleted activity keeps a node of its own, named as deleted,
-            // so that a project's activity rows add up to its total; only
-            // an activity no row has counts as none, on the project's own
-            // node.
-            activityId = row.activity;
-            if (activityId == -1 || (!store->GetActivity(activityId) && !store->GetDeletedActivity(activityId)))
-                activityId = -2;
-        }
-        store->AddTaskStatistics(projectId, activityId, row.count, row.total, row.firstStart, row.lastEnd);
-    }
-    if (!totals.empty())
+    store->m_totalsRows = std::move(totals);
+    store->m_totalsOpen = std::move(open);
+    store->m_totalsByActivity = options.showActivities;
+    applyStatistics(*store, readAt, &rowKeys);
+    if (!store->m_totalsRows.empty() || !store->m_totalsOpen.empty())
         rows = true;
-    // Nodes a window holds are not freed: the tree is read again once it
-    // lets them go.
-    if (store->NodesHeld())
-        store->PutOffNodeReload();
-    else
-        pruneEmptyActivityNodes(store->GetRoot(), rowKeys);
 
     if (fromSnapshot) {
         // The change test just passed: what it compared still describes
@@ -349,7 +441,8 @@ bool CBdD::InitForecast(bool full)
             snapshot.boundary = store->m_totalsBoundary;
             snapshot.newestEntryId = newestEntryId;
             snapshot.pageCount = pageCount;
-            snapshot.rows = std::move(totals);
+            snapshot.rows = store->m_totalsRows;
+            snapshot.open = store->m_totalsOpen;
             RecordedTotalsCache::Save(snapshot);
         }
     }

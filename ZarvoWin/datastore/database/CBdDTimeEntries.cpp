@@ -29,9 +29,10 @@ namespace {
 
 // ---------------------------------------------------------------------
 // The project store, as far as time entries need it: which projects and
-// activities exist, and the recent combinations. Without a store (a tool
-// working on a file alone) every id is taken as it is and no recent list
-// is kept.
+// activities exist, deleted ones included (the entries booked to them keep
+// their booking, and their time counts where those records' rows are), and
+// the recent combinations. Without a store (a tool working on a file alone)
+// every id is taken as it is and no recent list is kept.
 // ---------------------------------------------------------------------
 namespace ProjectStoreSeam {
 
@@ -41,13 +42,13 @@ bool KnowsProject(int projectId)
     if (!store)
         return true;
     const CProject *node = store->GetNode(projectId);
-    return node && !node->IsRoot();
+    return (node && !node->IsRoot()) || store->GetDeletedProject(projectId);
 }
 
 bool KnowsActivity(int activityId)
 {
     const CProjectStore *store = CAppData::ProjectStore();
-    return !store || store->GetActivity(activityId) != nullptr;
+    return !store || store->GetActivity(activityId) != nullptr || store->GetDeletedActivity(activityId) != nullptr;
 }
 
 void AddHistory(int projectId, int activityId, int rateId)

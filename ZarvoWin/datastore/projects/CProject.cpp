@@ -3,6 +3,7 @@
 #include "CProjectTree.h"
 #include "tProjectContext.h"
 #include "Clock.h"
+#include "DeletedName.h"
 #include "Formatter.h"
 #include "IntParse.h"
 
@@ -55,9 +56,20 @@ void CProject::ClearChildren()
     if (!m_borrowsChildren) {
         for (CProject *child : m_children)
             delete child;
+        for (CProject *child : m_deletedChildren)
+            delete child;
     }
     m_children.clear();
+    m_deletedChildren.clear();
     m_borrowsChildren = false;
+}
+
+bool CProject::BelongsToDeletedProject() const
+{
+    for (const CProject *n = this; n && !n->IsRoot(); n = n->m_parent)
+        if (n->m_deletedProject)
+            return true;
+    return false;
 }
 
 void CProject::Assign(const CProject &other)
@@ -69,6 +81,8 @@ void CProject::Assign(const CProject &other)
     m_forecast = other.m_forecast;
     m_parent = other.m_parent;
     m_children = other.m_children;
+    m_deletedChildren = other.m_deletedChildren;
+    m_deletedProject = other.m_deletedProject;
     m_borrowsChildren = true;
     SetChildOrder(other.m_childOrder);
     m_predecessors = other.m_predecessors;
@@ -80,6 +94,7 @@ void CProject::Assign(const CProject &other)
 void CProject::ReleaseChildren()
 {
     m_children.clear();
+    m_deletedChildren.clear();
     m_borrowsChildren = false;
     SetChildOrder(QString());
 }
@@ -396,6 +411,11 @@ bool CProject::IsInactive() const
 
 QString CProject::GetName(bool useTitle) const
 {
+    // The node of a deleted project, there for the time its entries
+    // counted, keeps its name marked as deleted.
+    if (m_deletedProject)
+        return DeletedName::Marked(DeletedName::Kind::Project,
+                                   useTitle && !m_element.Title.isEmpty() ? m_element.Title : m_element.Nom);
     if (useTitle && !m_element.Title.isEmpty())
         return m_element.Title;
     if (IsActivity() && m_store) {
@@ -416,7 +436,7 @@ QString CProject::GetFullName() const
     const QString separator = m_store ? m_store->Context().separator : QStringLiteral(" / ");
     QString name = GetName(false);
     for (const CProject *n = m_parent; n && !n->IsRoot(); n = n->m_parent)
-        name = n->m_element.Nom + separator + name;
+        name = (n->m_deletedProject ? n->GetName(false) : n->m_element.Nom) + separator + name;
     return name;
 }
 
@@ -446,8 +466,18 @@ bool CProject::OwnsRunningEntry() const
     if (!m_store)
         return false;
     const tProjectContext::tRunning r = m_store->Context().Running();
-    if (!r.running || r.project != ProjectId() || IsRoot())
+    if (!r.running)
         return false;
+    if (r.project != ProjectId()) {
+        // The top (project -1: the root and its activity rows) also takes
+        // an entry whose project no node stands for, one no row holds any
+        // more, as it takes their finished entries: in the total row.
+        if (ProjectId() != -1 || r.project == -1)
+            return false;
+        const CProject *node = m_store->GetNode(r.project);
+        if ((node && !node->IsRoot()) || m_store->GetDeletedNode(r.project))
+            return false;
+    }
     if (IsActivity())
         return ActivityId() == r.activity;
     return FindActivityChild(r.activity) == nullptr;
@@ -475,14 +505,14 @@ qint64 CProject::GetDoneWork(bool withExtra) const
         done += ToSeconds(m_forecast.DureeSupp, m_forecast.TypeDureeSupp);
     if (m_store && OwnsRunningEntry())
         done += m_store->Context().Running().seconds;
-    for (const CProject *child : m_children)
-        done += child->GetDoneWork(withExtra);
+    ForCountedChildren([&done, withExtra](const CProject *child) { done += child->GetDoneWork(withExtra); });
     return done;
 }
 
 qint64 CProject::GetEstimatedTotal() const
 {
-    if (IsCompleted())
+    // A deleted project's node has done all it will.
+    if (IsCompleted() || BelongsToDeletedProject())
         return GetDoneWork(true);
     if (!m_children.empty() && m_forecast.bModeAuto) {
         qint64 sum = 0;
@@ -497,9 +527,10 @@ qint64 CProject::GetEstimatedTotal() const
 
 qint64 CProject::GetExpectedWork() const
 {
+    // A deleted project's node expects what it has done: its time counts
+    // here without leaving work to do.
     qint64 expected = 0;
-    for (const CProject *child : m_children)
-        expected += child->GetExpectedWork();
+    ForCountedChildren([&expected](const CProject *child) { expected += child->GetExpectedWork(); });
     if (m_children.empty() || !m_forecast.bModeAuto) {
         const qint64 own = m_forecast.Total > 0 ? m_forecast.Total : GetPlannedWork(false);
         expected = std::max(expected, own);
@@ -527,8 +558,7 @@ qint64 CProject::GetOwnRemainingWork() const
         return 0;
     const qint64 estimate = m_forecast.Total > 0 ? m_forecast.Total : GetPlannedWork(false);
     qint64 childrenExpected = 0;
-    for (const CProject *child : m_children)
-        childrenExpected += child->GetExpectedWork();
+    ForCountedChildren([&childrenExpected](const CProject *child) { childrenExpected += child->GetExpectedWork(); });
     if (childrenExpected >= estimate)
         return 0;
     qint64 own = estimate - childrenExpected
@@ -542,8 +572,7 @@ int CProject::GetTaskCount(bool subtree) const
 {
     int count = m_forecast.NbTaches;
     if (subtree)
-        for (const CProject *child : m_children)
-            count += child->GetTaskCount(true);
+        ForCountedChildren([&count](const CProject *child) { count += child->GetTaskCount(true); });
     return count;
 }
 
@@ -617,11 +646,11 @@ qint64 CProject::GetInheritedStart() const
 qint64 CProject::GetChildrenActualStart() const
 {
     qint64 earliest = 0;
-    for (const CProject *child : m_children) {
+    ForCountedChildren([&earliest](const CProject *child) {
         for (qint64 start : {child->GetActualStart(), child->GetChildrenActualStart()})
             if (start != 0 && (earliest == 0 || start < earliest))
                 earliest = start;
-    }
+    });
     return earliest;
 }
 
@@ -639,10 +668,10 @@ qint64 CProject::GetChildrenActualEnd() const
 {
     qint64 latest = 0;
     bool running = false;
-    for (const CProject *child : m_children) {
+    ForCountedChildren([&latest, &running](const CProject *child) {
         latest = std::max({latest, child->GetActualEnd(), child->GetChildrenActualEnd()});
         running = running || child->IsRunning(true);
-    }
+    });
     if (running)
         latest = std::max(latest, Platform::Clock::now());
     return latest;
@@ -780,8 +809,11 @@ bool CProject::IsRunning(bool subtree) const
         return false;
     if (projectNode)
         return true;
-    // A node has a running descendant when the running project lies below it.
+    // A node has a running descendant when the running project lies below
+    // it, a deleted one's node too.
     const CProject *running = m_store->GetNode(r.project);
+    if (!running || running->IsRoot())
+        running = m_store->GetDeletedNode(r.project);
     return running && running != this && running->HasAncestor(this);
 }
 

@@ -43,6 +43,17 @@ public:
     CProject *GetParent() const { return m_parent; }
     void SetParent(CProject *parent) { m_parent = parent; }
     const std::vector<CProject *> &Children() const { return m_children; }
+    // The nodes of deleted projects whose entries still count here (see
+    // CProjectStore::DeletedNodeFor): apart from Children(), which every
+    // list, picker and the scheduler walk, and counted with them in the
+    // work figures below and the actual dates. The project-tracking grid
+    // shows them as rows of their own.
+    const std::vector<CProject *> &DeletedChildren() const { return m_deletedChildren; }
+    // This node stands for a deleted project (one of DeletedChildren()).
+    bool IsDeletedProject() const { return m_deletedProject; }
+    // This node or one of its ancestors stands for a deleted project:
+    // nothing is booked to it, nor planned.
+    bool BelongsToDeletedProject() const;
     int GetChildCount() const { return int(m_children.size()); }
     CProject *GetChild(int i) const;
     int IndexOfChild(const CProject *child) const;
@@ -71,7 +82,8 @@ public:
     bool BorrowsChildren() const { return m_borrowsChildren; }
 
     // ---- children and their order ----
-    // Deletes the children (a borrowed list is only emptied).
+    // Deletes the children and the deleted projects' nodes (borrowed lists
+    // are only emptied).
     void ClearChildren();
     void SetChildOrder(const QString &text);
     const QString &GetChildOrder() const { return m_childOrder; }
@@ -204,12 +216,24 @@ private:
     CProject *CreateActivityChild(int activityId);
     qint64 ToSeconds(int amount, int unit) const;
     bool OwnsRunningEntry() const;
+    // Calls `f` on each child, then on each deleted project's node: the
+    // nodes whose entries count in this node's figures.
+    template <typename F>
+    void ForCountedChildren(F f) const
+    {
+        for (const CProject *child : m_children)
+            f(child);
+        for (const CProject *child : m_deletedChildren)
+            f(child);
+    }
     void AppendDescendantKeys(QString &text, bool projectIdsOnly) const;
     void CollectKeys(QString &text, QSet<QString> &seen) const;
     void UpdatePredecessorText();
 
     CProjectTree *m_store;
     std::vector<CProject *> m_children;
+    std::vector<CProject *> m_deletedChildren;
+    bool m_deletedProject = false;
     tElement m_element;
     tForecast m_forecast;
     CProject *m_parent = nullptr;

@@ -144,7 +144,11 @@ void CProjectStore::ClearPart(int kind)
         m_root.m_computedStart = m_root.m_computedEnd = m_root.m_remainingWork = 0;
         m_projects.clear();
         m_projects.insert(-1, &m_root);
+        m_deletedNodes.clear();
         m_deletedProjects.clear();
+        m_totalsRows.clear();
+        m_totalsOpen.clear();
+        m_totalsAppliedAt = 0;
         m_lastModified = 0;
         ++m_changeCount;
         m_totalsLoadTime = 0;
@@ -342,6 +346,96 @@ bool CProjectStore::MoveNode(CProject *node, CProject *target, int mode)
 CProject *CProjectStore::GetNode(int projectId) const
 {
     return m_projects.value(projectId, nullptr);
+}
+
+CProject *CProjectStore::GetDeletedNode(int projectId) const
+{
+    return m_deletedNodes.value(projectId, nullptr);
+}
+
+CProject *CProjectStore::DeletedNodeFor(int projectId)
+{
+    if (CProject *node = m_deletedNodes.value(projectId, nullptr))
+        return node;
+    const tElement *deleted = GetDeletedProject(projectId);
+    if (!deleted)
+        return nullptr;
+    // Up through its deleted parents to the live project the chain lay
+    // below, or to a deleted parent that has its node already; the top
+    // when there is neither. A parent loop in a damaged file is followed
+    // once.
+    std::vector<const tElement *> chain{deleted};
+    QSet<int> seen{projectId};
+    CProject *parent = &m_root;
+    for (;;) {
+        const int up = chain.back()->Parent;
+        if (up == -1)
+            break;
+        if (CProject *live = GetNode(up); live && !live->IsRoot()) {
+            parent = live;
+            break;
+        }
+        if (CProject *made = m_deletedNodes.value(up, nullptr)) {
+            parent = made;
+            break;
+        }
+        const tElement *above = GetDeletedProject(up);
+        if (!above || seen.contains(up))
+            break;
+        seen.insert(up);
+        chain.push_back(above);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        auto *node = new CProject(this);
+        node->m_element = **it;
+        node->m_forecast.IdProject = (*it)->Id;
+        node->m_forecast.IdActivity = -2;
+        node->m_deletedProject = true;
+        node->m_parent = parent;
+        // In name order after one another, as the deleted ones come last.
+        std::vector<CProject *> &siblings = parent->m_deletedChildren;
+        const auto at = std::upper_bound(siblings.begin(), siblings.end(), node, [](const CProject *a, const CProject *b) {
+            return a->m_element.Nom != b->m_element.Nom ? a->m_element.Nom < b->m_element.Nom
+                                                        : a->ProjectId() < b->ProjectId();
+        });
+        siblings.insert(at, node);
+        m_deletedNodes.insert(node->ProjectId(), node);
+        parent = node;
+    }
+    Touch();
+    return parent;
+}
+
+bool CProjectStore::PruneDeletedNodes()
+{
+    bool removed = false;
+    const auto forget = [this](auto &self, const CProject *node) -> void {
+        m_deletedNodes.remove(node->ProjectId());
+        for (const CProject *child : node->m_deletedChildren)
+            self(self, child);
+    };
+    const auto prune = [&](auto &self, CProject *node) -> void {
+        for (CProject *child : node->m_children)
+            self(self, child);
+        std::vector<CProject *> &deleted = node->m_deletedChildren;
+        for (auto it = deleted.begin(); it != deleted.end();) {
+            CProject *child = *it;
+            self(self, child);
+            if (child->GetTaskCount(true) == 0 && child->GetDoneWork(false) == 0) {
+                forget(forget, child);
+                delete child;
+                it = deleted.erase(it);
+                removed = true;
+            } else {
+                ++it;
+            }
+        }
+    };
+    if (!m_deletedNodes.isEmpty())
+        prune(prune, &m_root);
+    if (removed)
+        Touch();
+    return removed;
 }
 
 CProject *CProjectStore::FindNode(int activityId, int projectId) const

@@ -3,6 +3,7 @@
 #include "CProject.h"
 #include "CProjectTree.h"
 #include "CTreeFiller.h"
+#include "RecordedTotalsCache.h"
 #include "tDebutFin.h"
 #include "tDeletedRecord.h"
 #include "tElement.h"
@@ -85,6 +86,17 @@ public:
     // ---- look-ups ----
     CProject *FindNode(int activityId, int projectId) const override;
     CProject *GetNode(int projectId) const override;
+    CProject *GetDeletedNode(int projectId) const override;
+    // The node that holds the recorded time of a deleted project's entries
+    // (see CProject::DeletedChildren), made when first asked: below the
+    // live project it lay below, through the nodes of its deleted parents,
+    // or at the top. Never among GetNode's nodes, the lists or the pickers:
+    // only the figures and the project-tracking grid see it. Null for an
+    // id the store does not hold as a deleted project.
+    CProject *DeletedNodeFor(int projectId);
+    // Removes the deleted projects' nodes that nothing counts on any more;
+    // true when one went.
+    bool PruneDeletedNodes();
     int GetProjectCount() const { return int(m_projects.size()) - 1; }
     bool GetProject(int id, tElement &element) const;
     QString GetProjectName(int id) const;
@@ -193,6 +205,15 @@ public:
     // The databases whose totals this store has loaded: only a first load
     // may take the sums kept from an earlier run.
     QSet<QString> m_totalsLoadedFrom;
+    // What the last load read, which the nodes' statistics are made of
+    // again as the clock moves: the sums of the entries that had ended by
+    // m_totalsReadAt, and the entries that had not (a meeting planned
+    // later, one in progress), each counted up to the moment the
+    // statistics were last made, m_totalsAppliedAt.
+    std::vector<RecordedTotalsCache::Row> m_totalsRows;
+    std::vector<RecordedTotalsCache::OpenEntry> m_totalsOpen;
+    bool m_totalsByActivity = true;
+    qint64 m_totalsAppliedAt = 0;
 
     // ---- filling controls ----
     void FillProjectCombo(CComboFiller &combo, const CProject *parent, int selectedId,
@@ -284,6 +305,8 @@ private:
 
     CProject m_root;
     QHash<int, CProject *> m_projects;
+    // The deleted projects' nodes by id; their parents own them.
+    QHash<int, CProject *> m_deletedNodes;
     QHash<int, tElement> m_activities;
     QHash<int, tRate> m_rates;
     QHash<int, tElement> m_deletedProjects;

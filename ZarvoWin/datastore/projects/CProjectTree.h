@@ -23,6 +23,9 @@ public:
     // The node of a project (activity -2) or of an activity below it.
     virtual CProject *FindNode(int activityId, int projectId) const = 0;
     virtual CProject *GetNode(int projectId) const = 0;
+    // The node of a deleted project whose entries count in the tree's
+    // figures (never GetNode's); null when there is none.
+    virtual CProject *GetDeletedNode(int projectId) const = 0;
     virtual const tElement *GetActivity(int id) const = 0;
     // The name an activity node shows: the live activity's, a deleted
     // one's marked as deleted (its entries still count on the node), the

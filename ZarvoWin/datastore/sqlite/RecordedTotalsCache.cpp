@@ -14,7 +14,9 @@ namespace RecordedTotalsCache {
 namespace {
 
 constexpr quint32 Magic = 0x5A52544F; // "ZRTO"
-constexpr quint16 Version = 1;
+// 2: the sums stop at the entries ended when they were made, the others
+// kept apart (a file of 1 summed a meeting planned later whole).
+constexpr quint16 Version = 2;
 // More rows than any tree of projects and activities holds: a file that
 // claims more is not read.
 constexpr quint32 MaximumRows = 10'000'000;
@@ -78,6 +80,17 @@ bool Load(const QString &databasePath, Snapshot &snapshot)
         row.activity = activity;
         row.count = entries;
     }
+    quint32 openCount = 0;
+    in >> openCount;
+    if (in.status() != QDataStream::Ok || openCount > MaximumRows)
+        return false;
+    read.open.resize(openCount);
+    for (OpenEntry &entry : read.open) {
+        qint32 project = 0, activity = 0;
+        in >> project >> activity >> entry.start >> entry.end;
+        entry.project = project;
+        entry.activity = activity;
+    }
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return false;
     snapshot = std::move(read);
@@ -104,6 +117,9 @@ bool Save(const Snapshot &snapshot)
     for (const Row &row : snapshot.rows)
         out << qint32(row.project) << qint32(row.activity) << qint32(row.count) << row.total << row.firstStart
             << row.lastEnd;
+    out << quint32(snapshot.open.size());
+    for (const OpenEntry &entry : snapshot.open)
+        out << qint32(entry.project) << qint32(entry.activity) << entry.start << entry.end;
     return out.status() == QDataStream::Ok && file.commit();
 }
 

@@ -29,6 +29,17 @@ struct Row
     qint64 lastEnd = 0;
 };
 
+// An entry that had not ended when the sums were made (a meeting planned
+// later, one in progress): it counts the time worked up to the moment the
+// totals are shown, none before it is under way.
+struct OpenEntry
+{
+    int project = -1;
+    int activity = -1;
+    qint64 start = 0;
+    qint64 end = 0;
+};
+
 struct Snapshot
 {
     QString databasePath;
@@ -40,7 +51,11 @@ struct Snapshot
     QString boundary;
     qint64 newestEntryId = 0;
     qint64 pageCount = 0;
+    // The sums of the entries that had ended by `readAt`, and the entries
+    // that had not: the sums stay right however the clock moves, and the
+    // open entries are counted afresh at each use.
     std::vector<Row> rows;
+    std::vector<OpenEntry> open;
 };
 
 // The cache file of a database.
