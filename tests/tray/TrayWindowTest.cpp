@@ -992,6 +992,9 @@ TEST_F(TrayWindowTest, TheTaskButtonAndTheDayStripNameDeletedRecords)
     EXPECT_EQ(task->PaintedLines()[1].value, QStringLiteral("Déplacement (activité supprimée)"));
     day->grab();
     const DayStripGeometry g = day->Geometry();
+    // From elsewhere: the pointer an earlier test of this program left on
+    // that very point would make no move there.
+    QTest::mouseMove(day, QPoint(1, 1));
     QTest::mouseMove(day, QPoint(g.X(570), day->height() - 3));
     ASSERT_TRUE(day->ToolTip()->isVisible());
     EXPECT_EQ(day->ToolTip()->Content().title,
