@@ -277,6 +277,12 @@ TEST_F(CommandsTest, ResumeTakesUpTheEntryLastWorkedNeverOnePlannedAhead)
         {"only meetings ahead: nothing to take up",
          [&] { entry(501, Now + hour, Now + 2 * hour, 6, 8, "Réunion"); }, "", false},
     };
+    // The projects and rates they are booked to are live: a copy of an
+    // entry booked to a record no row has would start nothing.
+    exec(u"insert into Projets (Id,Nom,Parent,Deleted) values (5,'Interne',-1,0)");
+    exec(u"insert into Projets (Id,Nom,Parent,Deleted) values (6,'Client',-1,0)");
+    exec(u"insert into TauxHoraire (Id,Nom,Valeur,Deleted) values (7,'Normal',50,0)");
+    exec(u"insert into TauxHoraire (Id,Nom,Valeur,Deleted) values (8,'Conseil',90,0)");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         exec(u"delete from Taches");

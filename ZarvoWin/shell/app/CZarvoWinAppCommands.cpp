@@ -554,6 +554,9 @@ bool CZarvoWinApp::OnResume()
     const tTacheFull &last = hand.Entry();
     tTacheFull entry = newEntry(last.IdProjet, last.IdActivite, last.IdTauxHoraire);
     entry.IdTauxHoraire = CBdD().RateInPlaceOf(entry.IdTauxHoraire, entry.Debut);
+    // A copy books new time: never on a record deleted since, in silence.
+    if (!DeletedRecordStart::MayCopy(MainWindow(), entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire))
+        return false;
     entry.Facture = last.Facture;
     entry.Title = last.Title;
     entry.Notes = last.Notes;
