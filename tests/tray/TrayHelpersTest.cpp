@@ -286,14 +286,14 @@ TEST(TrayMenuModelTest, ItemsFollowTheTaskInHandTheLeftClickAndWhatShows)
 TEST(TrayMenuModelTest, TheFavouritesStopAtTheLimitAndKeepTheirGroups)
 {
     std::vector<DataItems> items;
-    items.push_back({DataItems::ExpandedGroup, QStringLiteral("Client"), -1, -1, 0, 1});
+    items.push_back({DataItems::ExpandedGroup, QStringLiteral("Client"), -1, -1, 0, 1, {}});
     for (int i = 0; i < 150; ++i)
-        items.push_back({DataItems::Entry, QStringLiteral("a%1").arg(i), 1, -1, 1, 1000 + i});
-    items.push_back({DataItems::ExpandedGroup, QStringLiteral("Site"), -1, -1, 1, 2});
+        items.push_back({DataItems::Entry, QStringLiteral("a%1").arg(i), 1, -1, 1, 1000 + i, {}});
+    items.push_back({DataItems::ExpandedGroup, QStringLiteral("Site"), -1, -1, 1, 2, {}});
     for (int i = 0; i < 80; ++i)
-        items.push_back({DataItems::Entry, QStringLiteral("b%1").arg(i), 2, -1, 2, 2000 + i});
-    items.push_back({DataItems::ExpandedGroup, QStringLiteral("Cut"), -1, -1, 0, 3});
-    items.push_back({DataItems::Entry, QStringLiteral("c"), 3, -1, 1, 3000});
+        items.push_back({DataItems::Entry, QStringLiteral("b%1").arg(i), 2, -1, 2, 2000 + i, {}});
+    items.push_back({DataItems::ExpandedGroup, QStringLiteral("Cut"), -1, -1, 0, 3, {}});
+    items.push_back({DataItems::Entry, QStringLiteral("c"), 3, -1, 1, 3000, {}});
 
     std::vector<int> ids;
     const auto lines = TrayMenuModel::FavouriteLines(items, ids, MaxFavouriteCommands);

@@ -197,13 +197,16 @@ TEST_F(TrayProjectStoreTest, DeletedRecordsAreNamedAsDeleted)
 }
 
 // The recent combinations: the ten newest distinct ones, each a command of
-// the menu named after its project.
+// the menu named after its project; a project no row has any more by its
+// marker.
 TEST_F(TrayProjectStoreTest, RecentCombinationsAndTheirMenu)
 {
     project(1, QStringLiteral("R&D"));
     project(2, QStringLiteral("Client"));
-    for (int k = 0; k < 12; ++k)
+    for (int k = 0; k < 12; ++k) {
+        activity(40 + k, QStringLiteral("Tâche %1").arg(k));
         put(101 + 3 * k, at(8, 0) + 60 * k, at(8, 0) + 60 * k + 30, QString(), 0, k % 2 ? 1 : 2, 40 + k);
+    }
     put(200, at(9, 0), at(9, 1), QString(), 0, 999, 40);
     loadAll();
     ASSERT_EQ(store.Store().GetHistoryCount(), 10);
@@ -218,7 +221,7 @@ TEST_F(TrayProjectStoreTest, RecentCombinationsAndTheirMenu)
     for (QAction *action : menu.actions())
         items << QStringLiteral("%1 %2").arg(WidgetIds::CommandId(action)).arg(action->text());
     EXPECT_EQ(items.size(), 10);
-    EXPECT_EQ(items.mid(0, 3), QStringList({"500 ", "501 R&&D", "502 Client"}));
+    EXPECT_EQ(items.mid(0, 3), QStringList({"500 (projet supprimé)", "501 R&&D", "502 Client"}));
 }
 
 // The project combo: every project depth first, indented, with its type's
