@@ -2,6 +2,7 @@
 
 #include "CTrayProjectStore.h"
 #include "CTrayToolTip.h"
+#include "MarkedTextFit.h"
 #include "Settings.h"
 #include "TrayTexts.h"
 #include "UiUtilities.h"
@@ -366,11 +367,12 @@ void COwnerDrawListBox::PaintRow(QPainter &p, int row, const QRect &r)
     }
 
     QStringList &painted = m_painted[row];
-    const auto drawText = [&p, &painted](const QFont &f, const QRect &box, const QString &text) {
+    // A deleted record's mark stays in view in a narrow row.
+    const auto drawText = [&p, &painted, &names](const QFont &f, const QRect &box, const QString &text) {
         painted << text;
         p.setFont(f);
         p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   EllipsizeText(QFontMetrics(f), text, box.width(), true));
+                   MarkedTextFit::Fit(QFontMetrics(f), text, names.deleted, box.width()));
     };
 
     if (header) {

@@ -233,9 +233,18 @@ FavouritesListModel::tRowNames FavouritesListModel::RowNames(int row, const CTra
 {
     using Kind = DeletedName::Kind;
     tRowNames names;
-    if (row < 0 || row >= RowCount() || IsHeader(row))
+    if (row < 0 || row >= RowCount())
         return names;
     DataItems item = RowItem(row);
+    if (IsHeader(row)) {
+        // A deleted activity's header, in the activities' order.
+        const tElement *activity = IsGroupedDisplay() && m_sortMode == 2 && !store.Store().GetActivity(item.Id)
+            ? store.Store().GetDeletedActivity(item.Id)
+            : nullptr;
+        if (activity)
+            names.deleted.push_back({Kind::Activity, item.Id, activity->Nom});
+        return names;
+    }
     if (m_grouped) {
         names.deleted = item.Deleted;
     } else {
@@ -257,19 +266,21 @@ FavouritesListModel::tRowNames FavouritesListModel::RowNames(int row, const CTra
     const tDeletedRecord *activity = deletedOne(Kind::Activity);
     names.project = project ? project->MarkedName() : store.GetProjectName(item.IdProject, texts);
     names.activity = activity ? activity->MarkedName() : store.GetActivityName(item.IdActivite, texts);
-    if (IsGroupedDisplay()) {
-        // The header above names the live project, or the activity (marked
-        // when deleted, unless it is gone and has no name left).
-        const bool byProjects = m_sortMode == 1;
-        const unsigned shown = byProjects
-            ? tDeletedRecord::ShownKind(Kind::Activity)
-            : tDeletedRecord::ShownKind(Kind::Project)
-                | (activity && !activity->name.isEmpty() ? tDeletedRecord::ShownKind(Kind::Activity) : 0u);
-        names.groupedLine = tDeletedRecord::Label(byProjects ? names.activity : names.project, names.deleted, shown);
+    const unsigned both = tDeletedRecord::ShownKind(Kind::Project) | tDeletedRecord::ShownKind(Kind::Activity);
+    if (IsGroupedDisplay() && m_sortMode == 1) {
+        // The header above names the live project. A deleted one has no
+        // header: the favourite stands on top, its project named first.
+        names.groupedLine = project
+            ? tDeletedRecord::Label(names.project + QStringLiteral(" - ") + names.activity, names.deleted, both)
+            : tDeletedRecord::Label(names.activity, names.deleted, tDeletedRecord::ShownKind(Kind::Activity));
+    } else if (IsGroupedDisplay()) {
+        // The header above names the activity, marked when deleted, unless
+        // it is gone and has no name left.
+        const unsigned shown = tDeletedRecord::ShownKind(Kind::Project)
+            | (activity && !activity->name.isEmpty() ? tDeletedRecord::ShownKind(Kind::Activity) : 0u);
+        names.groupedLine = tDeletedRecord::Label(names.project, names.deleted, shown);
     }
-    names.activity = tDeletedRecord::Label(names.activity, names.deleted,
-                                           tDeletedRecord::ShownKind(Kind::Project)
-                                               | tDeletedRecord::ShownKind(Kind::Activity));
+    names.activity = tDeletedRecord::Label(names.activity, names.deleted, both);
     return names;
 }
 

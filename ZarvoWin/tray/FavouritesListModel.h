@@ -97,8 +97,9 @@ public:
     // row has any more by its marker alone, none by "<Projet non défini>"
     // or "<Activité non définie>"; a deleted rate's marked name follows the
     // activity. `groupedLine` is the one line of a grouped order: the
-    // activity under a project's header, the project under an activity's,
-    // each followed by what else is deleted that the header does not name.
+    // activity under a project's header (a deleted project has none: it is
+    // named first), the project under an activity's, each followed by what
+    // else is deleted that the header does not name.
     struct tRowNames
     {
         QString project;
@@ -107,7 +108,8 @@ public:
         // The deleted records, in the order project, activity, rate.
         std::vector<tDeletedRecord> deleted;
     };
-    // Empty for a header or a row out of range.
+    // Empty for a row out of range, and for a header but for the deleted
+    // activity a header of the activities' order names.
     tRowNames RowNames(int row, const CTrayProjectStore &store, const TrayTexts &texts) const;
 
     // The hover text of an entry: project, activity, the title when there

@@ -330,10 +330,10 @@ TEST_F(TrayDeletedRecordStartsTest, TheListsTheirTipsAndTheMenuShowDeletedRecord
           {gone, noActivity},
           {QStringLiteral("Réunion"), QStringLiteral("Client"), noActivity}}},
         // The projects' tree holds no deleted project: its favourites come
-        // first, the project named after the activity.
+        // first, their project named first.
         {"grouped by projects", 1,
-         {{noActivity + QStringLiteral(" - ") + gone},
-          {QStringLiteral("Réunion audit"), QStringLiteral("Dev - ") + audit},
+         {{gone + QStringLiteral(" - ") + noActivity},
+          {QStringLiteral("Réunion audit"), audit + QStringLiteral(" - Dev")},
           {QStringLiteral("Client")},
           {QStringLiteral("Réunion"), noActivity},
           {QStringLiteral("Dev - Conseil (taux supprimé)")},
@@ -359,6 +359,13 @@ TEST_F(TrayDeletedRecordStartsTest, TheListsTheirTipsAndTheMenuShowDeletedRecord
             const QStringList painted = list->PaintedTexts().at(row);
             const bool flat = !list->Model().IsGroupedDisplay();
             EXPECT_EQ(flat ? values(painted) : painted, c.rows[size_t(row)]) << row;
+        }
+        // The deleted activity's header knows its record, whose mark a
+        // narrow row keeps in view.
+        if (c.sorting == 2) {
+            const std::vector<tDeletedRecord> header{{DeletedName::Kind::Activity, 31, QStringLiteral("Déplacement")}};
+            EXPECT_EQ(list->Model().RowNames(6, app->Store(), app->Texts()).deleted, header);
+            EXPECT_TRUE(list->Model().RowNames(3, app->Store(), app->Texts()).deleted.empty()) << "Dev is live";
         }
         restart();
     }
