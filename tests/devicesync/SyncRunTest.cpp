@@ -13,6 +13,7 @@
 #include "CBdD.h"
 #include "CConfiguration.h"
 #include "CDatabaseFile.h"
+#include "ChildProcess.h"
 #include "Clock.h"
 #include "Formatter.h"
 #include "CmyDataBase.h"
@@ -1697,6 +1698,49 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
                       "[{\"n\":2}]");
         }
         EXPECT_FALSE(SyncPending::Load(UserId).has_value());
+    }
+}
+
+// An index the device's program makes once the comparison has read its
+// database changes none of its rows, only its schema: the run writes
+// neither side and says why (250), and the index stays on the device,
+// also through the next synchronisation. So for a database that keeps a
+// rollback journal and for one that keeps a write-ahead log, its program
+// holding it open with the index in its log alone.
+TEST_F(StoppedRunTest, AnIndexMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOver)
+{
+    const QString index = "select name from sqlite_master where name='IndexAppareil'";
+    for (const bool logged : {false, true}) {
+        SCOPED_TRACE(logged ? "a write-ahead log" : "a rollback journal");
+        makePair();
+        std::unique_ptr<ChildProcess> program;
+        if (logged) {
+            exec(deviceDb, "PRAGMA journal_mode=WAL");
+            program = std::make_unique<ChildProcess>(QStringLiteral("sqlite3"), SqliteShell::Arguments(deviceDb));
+            program->Process().write("select count(*) from Taches;\n");
+            ASSERT_EQ(program->Line("the device's program's read"), QStringLiteral("3"));
+        }
+        const SyncAnalysis::Result analysis = analyseForUser();
+        ASSERT_EQ(analysis.outcome, SyncAnalysis::Outcome::Differences);
+        if (program) {
+            program->Process().write("create index IndexAppareil on Taches (Title);\nselect 'made';\n");
+            ASSERT_EQ(program->Line("the device's program's index"), QStringLiteral("made"));
+            ASSERT_GT(QFileInfo(deviceDb + QStringLiteral("-wal")).size(), 0);
+        } else {
+            exec(deviceDb, "create index IndexAppareil on Taches (Title)");
+        }
+        const QByteArray localBefore = hash(local);
+        const QString deviceRows = json(deviceDb, "select * from Taches order by Id");
+
+        Steps steps;
+        EXPECT_EQ(SyncRun(SyncFileStages::Make(setupFor(analysis))).Run(steps), SyncRun::Outcome::DeviceChanged);
+        EXPECT_EQ(steps.list.mid(steps.list.size() - 2).join(u' '), "391:2 250:2");
+        EXPECT_EQ(json(deviceDb, index), "[{\"name\":\"IndexAppareil\"}]");
+        EXPECT_EQ(json(deviceDb, "select * from Taches order by Id"), deviceRows);
+        EXPECT_EQ(hash(local), localBefore);
+
+        EXPECT_TRUE(synchronisedAgain());
+        EXPECT_EQ(json(deviceDb, index), "[{\"name\":\"IndexAppareil\"}]");
     }
 }
 
