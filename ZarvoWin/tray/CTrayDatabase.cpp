@@ -68,7 +68,7 @@ bool CTrayDatabase::StartTask(const tTacheFull &task, int favouriteId)
 
 bool CTrayDatabase::StopTask(int id, qint64 end)
 {
-    return CanWrite() && m_db.StopTimeEntry(id, end);
+    return CanWrite() && m_db.StopTimeEntry(id, end, CBdD::GiveWay);
 }
 
 bool CTrayDatabase::StopTasks(const std::vector<int> &ids, qint64 end)

@@ -527,7 +527,7 @@ bool CZarvoWinApp::OnPause()
     bool stopped = false;
     {
         WaitCursor wait;
-        stopped = db.StopTimeEntry(entry.Id, now);
+        stopped = db.StopTimeEntry(entry.Id, now, CBdD::GiveWay);
     }
     if (!stopped) {
         ShowWriteFailure();
