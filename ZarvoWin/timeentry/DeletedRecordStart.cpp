@@ -11,55 +11,46 @@
 
 namespace DeletedRecordStart {
 
-namespace {
-
-constexpr int InformationCaption = 222;
-
-// The favourite as the lists name an untitled one: its project and its
-// activity, a deleted one marked.
-QString untitledName(const std::vector<tDeletedRecord> &deleted, int project, int activity)
-{
-    const CProjectStore *store = CAppData::ProjectStore();
-    QString projectName = store ? store->EntryProjectFullName(project) : QString();
-    QString activityName = store ? store->EntryActivityName(activity) : QString();
-    for (const tDeletedRecord &record : deleted) {
-        if (record.kind == DeletedName::Kind::Project && projectName.isEmpty())
-            projectName = record.MarkedName();
-        else if (record.kind == DeletedName::Kind::Activity && activityName.isEmpty())
-            activityName = record.MarkedName();
-    }
-    if (projectName.isEmpty())
-        return activityName;
-    if (activityName.isEmpty())
-        return projectName;
-    return Platform::Formatter::sprintf(u"%s - %s", {projectName, activityName});
-}
-
-} // namespace
-
 QString Message(const std::vector<tDeletedRecord> &deleted, int favoriteId, const QString &title, int project,
                 int activity)
 {
     const QString sentences = tDeletedRecord::Sentences(deleted);
     if (favoriteId == -1)
         return Platform::Formatter::sprintf(Platform::Texts::get(TextRecent), {sentences});
-    const QString name = title.isEmpty() ? untitledName(deleted, project, activity) : title;
+    // An untitled favourite is named as the lists name it.
+    const CProjectStore *store = CAppData::ProjectStore();
+    const QString name = !title.isEmpty() ? title
+        : store                           ? store->CombinationName(project, activity, deleted)
+                                          : QString();
     return Platform::Formatter::message(Platform::Texts::get(TextFavourite), {name, sentences});
 }
 
-bool MayStart(QWidget *owner, int project, int activity, int rate, int favoriteId, const QString &title,
-              const std::function<bool(int)> &editFavourite)
+namespace {
+
+constexpr int InformationCaption = 222;
+
+// What the combination names that is deleted, read in the file as it is
+// now; false, the failure told, when the read failed.
+bool readDeleted(QWidget *owner, int project, int activity, int rate, std::vector<tDeletedRecord> &deleted)
 {
-    std::vector<tDeletedRecord> deleted;
     bool read = false;
     {
         CBdD db;
         read = db.ReadDeletedRecords(project, activity, rate, deleted);
     }
-    if (!read) {
+    if (!read)
         ShowEntryWriteFailure(owner);
+    return read;
+}
+
+} // namespace
+
+bool MayStart(QWidget *owner, int project, int activity, int rate, int favoriteId, const QString &title,
+              const std::function<bool(int)> &editFavourite)
+{
+    std::vector<tDeletedRecord> deleted;
+    if (!readDeleted(owner, project, activity, rate, deleted))
         return false;
-    }
     if (deleted.empty())
         return true;
     const QString text = Message(deleted, favoriteId, title, project, activity);
@@ -76,6 +67,20 @@ bool MayStart(QWidget *owner, int project, int activity, int rate, int favoriteI
     if (RichMessageBox(MessageBoxType::IconExclamation, owner, text, caption, &params) == MessageBoxAnswer::Custom1
         && editFavourite)
         editFavourite(favoriteId);
+    return false;
+}
+
+bool MayCopy(QWidget *owner, int project, int activity, int rate)
+{
+    std::vector<tDeletedRecord> deleted;
+    if (!readDeleted(owner, project, activity, rate, deleted))
+        return false;
+    if (deleted.empty())
+        return true;
+    RichMessageBox(MessageBoxType::IconExclamation, owner,
+                   Platform::Formatter::sprintf(Platform::Texts::get(TextEntryCopy),
+                                                {tDeletedRecord::Sentences(deleted)}),
+                   Platform::Texts::get(InformationCaption));
     return false;
 }
 

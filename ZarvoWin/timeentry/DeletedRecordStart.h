@@ -16,7 +16,7 @@ class QWidget;
 namespace DeletedRecordStart {
 
 // The texts of the messages, and of the favourite's buttons.
-enum : int { TextFavourite = 27109, TextFavouriteButtons = 27110, TextRecent = 27111 };
+enum : int { TextFavourite = 27109, TextFavouriteButtons = 27110, TextRecent = 27111, TextEntryCopy = 27112 };
 
 // Whether the combination of `project`, `activity` and `rate` (the rate
 // already the one in place of the copied one) may start: what it names is
@@ -27,6 +27,13 @@ enum : int { TextFavourite = 27109, TextFavouriteButtons = 27110, TextRecent = 2
 // its id. A read that fails is told as a failed write, and starts nothing.
 bool MayStart(QWidget *owner, int project, int activity, int rate, int favoriteId, const QString &title,
               const std::function<bool(int favoriteId)> &editFavourite);
+
+// Whether a copy of a past entry booked to `project`, `activity` and `rate`
+// (the rate already the one in place of the copied one) may start now, as
+// MayStart decides for a recent combination: Reprendre takes up the entry
+// last worked, "Reprendre maintenant" the entry chosen. Otherwise the user
+// is told under `owner`, and false is returned, nothing written.
+bool MayCopy(QWidget *owner, int project, int activity, int rate);
 
 // The message of a refused start: the favourite's name (its title, else
 // the names of its project and activity as the lists show them) and the

@@ -2,6 +2,7 @@
 
 #include "CTrayProjectStore.h"
 #include "CTrayToolTip.h"
+#include "MarkedTextFit.h"
 #include "Settings.h"
 #include "TrayTexts.h"
 #include "UiUtilities.h"
@@ -298,6 +299,7 @@ void COwnerDrawListBox::paintEvent(QPaintEvent *)
 {
     QPainter p(viewport());
     p.fillRect(viewport()->rect(), Qt::white);
+    m_painted.clear();
     for (int row = TopRow(); row < m_model.RowCount(); ++row) {
         const QRect r = RowRect(row);
         if (r.top() >= viewport()->height())
@@ -309,15 +311,10 @@ void COwnerDrawListBox::paintEvent(QPaintEvent *)
 void COwnerDrawListBox::PaintRow(QPainter &p, int row, const QRect &r)
 {
     const DataItems item = m_model.RowItem(row);
-    int projectId = item.IdProject;
-    int activityId = item.IdActivite;
-    if (!m_model.IsGrouped()) {
-        int rate = -1;
-        if (!m_store.Store().GetHistoryEntry(item.Id, projectId, activityId, rate))
-            return;
-    }
-    const QString project = m_store.GetProjectName(projectId, m_texts);
-    const QString activity = m_store.GetActivityName(activityId, m_texts);
+    // Names from the store the last reload filled, a deleted record marked.
+    const FavouritesListModel::tRowNames names = m_model.RowNames(row, m_store, m_texts);
+    if (!m_model.IsGrouped() && names.project.isEmpty())
+        return;
     const bool hovered = row == m_hover;
     const bool header = item.IsGroup();
     const bool grouped = m_model.IsGroupedDisplay();
@@ -369,10 +366,13 @@ void COwnerDrawListBox::PaintRow(QPainter &p, int row, const QRect &r)
         p.setPen(palette().color(QPalette::Text));
     }
 
-    const auto drawText = [&p](const QFont &f, const QRect &box, const QString &text) {
+    QStringList &painted = m_painted[row];
+    // A deleted record's mark stays in view in a narrow row.
+    const auto drawText = [&p, &painted, &names](const QFont &f, const QRect &box, const QString &text) {
+        painted << text;
         p.setFont(f);
         p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   EllipsizeText(QFontMetrics(f), text, box.width(), true));
+                   MarkedTextFit::Fit(QFontMetrics(f), text, names.deleted, box.width()));
     };
 
     if (header) {
@@ -382,7 +382,7 @@ void COwnerDrawListBox::PaintRow(QPainter &p, int row, const QRect &r)
     } else if (grouped) {
         const bool titled = !item.Text.isEmpty();
         const int left = 16 * level + 20;
-        QString second = m_model.SortMode() == 1 ? activity : project;
+        const QString &second = names.groupedLine;
         const int secondRight = r.right() - 5 - (hovered ? 28 : 0);
         if (titled) {
             const int line = (h - 4) / 2;
@@ -401,7 +401,7 @@ void COwnerDrawListBox::PaintRow(QPainter &p, int row, const QRect &r)
             values << item.Text;
         }
         labels << m_texts.Text(TrayTexts::Project) << m_texts.Text(TrayTexts::Activity);
-        values << project << activity;
+        values << names.project << names.activity;
         int widest = 0;
         for (const QString &label : labels)
             widest = std::max(widest, boldMetrics.horizontalAdvance(label));

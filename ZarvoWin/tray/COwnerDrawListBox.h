@@ -3,6 +3,9 @@
 
 #include <QAbstractScrollArea>
 #include <QIcon>
+#include <QStringList>
+
+#include <map>
 
 class CTrayProjectStore;
 class TrayTexts;
@@ -45,6 +48,9 @@ public:
     void SetCurrentRow(int row);
     QRect RowRect(int row) const;
     QString HoverText() const;
+    // The texts the last paint wrote on each row it drew, in order, as
+    // given (before they were shortened to fit).
+    const std::map<int, QStringList> &PaintedTexts() const { return m_painted; }
 
 signals:
     // A favourite's id, or a recent combination's index.
@@ -76,4 +82,5 @@ private:
     int m_current = -1;
     int m_pressed = -1;
     QIcon m_play;
+    std::map<int, QStringList> m_painted;
 };

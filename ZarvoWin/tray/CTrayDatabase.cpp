@@ -68,7 +68,7 @@ bool CTrayDatabase::StartTask(const tTacheFull &task, int favouriteId)
 
 bool CTrayDatabase::StopTask(int id, qint64 end)
 {
-    return CanWrite() && m_db.StopTimeEntry(id, end);
+    return CanWrite() && m_db.StopTimeEntry(id, end, CBdD::GiveWay);
 }
 
 bool CTrayDatabase::StopTasks(const std::vector<int> &ids, qint64 end)
@@ -155,7 +155,7 @@ bool CTrayDatabase::FillFavourites(std::vector<DataItems> &items, int sortOrder,
         return false;
     items.clear();
     const auto entry = [&items](const tFavorite &f, int level) {
-        items.push_back(DataItems{DataItems::Entry, f.Title, f.IdProject, f.IdActivite, level, f.Id});
+        items.push_back(DataItems{DataItems::Entry, f.Title, f.IdProject, f.IdActivite, level, f.Id, f.Deleted});
     };
     switch (order) {
     case CBdD::FavoritesByProject:
@@ -169,7 +169,7 @@ bool CTrayDatabase::FillFavourites(std::vector<DataItems> &items, int sortOrder,
                 group = f.ActivityName;
                 const bool named = !group.isEmpty();
                 items.push_back(DataItems{DataItems::ExpandedGroup, named ? group : texts.Text(TrayTexts::NoActivity),
-                                          -1, -1, 0, named ? f.IdActivite : -1});
+                                          -1, -1, 0, named ? f.IdActivite : -1, {}});
             }
             entry(f, 1);
         }
@@ -192,14 +192,16 @@ void CTrayDatabase::AddFavouritesByProject(std::vector<DataItems> &items, int le
             ++it;
             continue;
         }
-        items.push_back(DataItems{DataItems::Entry, it->Title, it->IdProject, it->IdActivite, level, it->Id});
+        items.push_back(
+            DataItems{DataItems::Entry, it->Title, it->IdProject, it->IdActivite, level, it->Id, it->Deleted});
         it = favourites.erase(it);
     }
     // A project gets a header only when its subtree holds favourites.
     for (const CProject *child : node.Children()) {
         if (child->IsActivity())
             continue;
-        items.push_back(DataItems{DataItems::ExpandedGroup, child->Element().Nom, -1, -1, level, child->ProjectId()});
+        items.push_back(
+            DataItems{DataItems::ExpandedGroup, child->Element().Nom, -1, -1, level, child->ProjectId(), {}});
         const size_t lines = items.size();
         AddFavouritesByProject(items, level + 1, *child, favourites);
         if (items.size() == lines)

@@ -97,8 +97,10 @@ public:
     bool GetFavourite(tTacheFull &task, int id, bool includeDeleted);
     // The favourites in the sort order (0 last use, 1 grouped by projects,
     // 2 grouped by activities, any other as 0), as lines for the tray's
-    // menu and list; `items` is emptied first. False, `items` untouched,
-    // when the file is not open or the read failed.
+    // menu and list, each favourite with what it names that is deleted (as
+    // the store knows it: the store is loaded first); `items` is emptied
+    // first. False, `items` untouched, when the file is not open or the
+    // read failed.
     bool FillFavourites(std::vector<DataItems> &items, int sortOrder, const CTrayProjectStore &store,
                         const TrayTexts &texts);
 

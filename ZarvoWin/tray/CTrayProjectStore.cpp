@@ -104,14 +104,35 @@ QString CTrayProjectStore::GetActivityName(int activityId, const TrayTexts &text
     return name.isEmpty() ? texts.Text(TrayTexts::NoActivity) : name;
 }
 
+QString CTrayProjectStore::FavouriteMenuText(const DataItems &favourite) const
+{
+    QString text = favourite.Text;
+    unsigned shown = 0;
+    if (text.isEmpty()) {
+        text = GetProjectFullName(favourite.IdProject);
+        if (!text.isEmpty())
+            shown = tDeletedRecord::ShownKind(DeletedName::Kind::Project);
+    }
+    return tDeletedRecord::Label(text, favourite.Deleted, shown);
+}
+
+QString CTrayProjectStore::RecentMenuText(int index) const
+{
+    int project = -1;
+    int activity = -1;
+    int rate = -1;
+    if (!m_store.GetHistoryEntry(index, project, activity, rate))
+        return QString();
+    const std::vector<tDeletedRecord> deleted = m_store.DeletedRecordsOf(project, activity, rate);
+    const QString name = GetProjectFullName(project);
+    return tDeletedRecord::Label(name, deleted,
+                                 name.isEmpty() ? 0u : tDeletedRecord::ShownKind(DeletedName::Kind::Project));
+}
+
 void CTrayProjectStore::AppendHistoryMenu(QMenu &menu, int firstId) const
 {
     for (int i = 0; i < m_store.GetHistoryCount(); ++i) {
-        int project = -1;
-        int activity = -1;
-        int rate = -1;
-        m_store.GetHistoryEntry(i, project, activity, rate);
-        QString name = GetProjectFullName(project);
+        QString name = RecentMenuText(i);
         QAction *action = menu.addAction(name.replace(u'&', QStringLiteral("&&")));
         WidgetIds::SetCommandId(action, firstId + i);
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "CComboBoxFiller.h"
 #include "CProjectStore.h"
+#include "DataItems.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -59,8 +60,16 @@ public:
     // The activity's name, or the tray's "<Activité non définie>" for none.
     QString GetActivityName(int activityId, const TrayTexts &texts) const;
 
-    // One command per recent combination, `firstId` + its index, named
-    // after its project's full name (empty for none; "&" shown as it is).
+    // A favourite's line in the pop-up menu: its title, else its project's
+    // full name; then the marked name of each deleted record it names that
+    // the text does not name already ("Réunion - Audit (projet supprimé)").
+    QString FavouriteMenuText(const DataItems &favourite) const;
+    // Recent combination `index`'s line: its project's full name (a deleted
+    // one marked, one no row has by its marker alone), then the marked names
+    // of its other deleted records. Empty for no such combination.
+    QString RecentMenuText(int index) const;
+    // One command per recent combination, `firstId` + its index, named by
+    // RecentMenuText ("&" shown as it is).
     void AppendHistoryMenu(QMenu &menu, int firstId) const;
 
     // Every project, depth first in display order, indented by depth, with

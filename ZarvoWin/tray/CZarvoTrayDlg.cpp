@@ -229,6 +229,8 @@ void CZarvoTrayDlg::ApplyStandbyRecord(bool atStart, bool &openInfos)
     case TrayStandby::Action::RestartCopy:
         break;
     }
+    if (result.refused)
+        TellRefusal();
     Reload(true, false);
 }
 
@@ -729,9 +731,7 @@ void CZarvoTrayDlg::FillFavouritesMenu(QMenu *menu, const QString &shownFrom)
             levels.push_back(parent->addMenu(line.item->Text));
             continue;
         }
-        QString text = line.item->Text;
-        if (text.isEmpty())
-            text = m_app.Store().GetProjectFullName(line.item->IdProject);
+        QString text = m_app.Store().FavouriteMenuText(*line.item);
         text.replace(u'&', QStringLiteral("&&"));
         QAction *action = parent->addAction(text);
         WidgetIds::SetCommandId(action, line.command);
@@ -770,8 +770,34 @@ bool CZarvoTrayDlg::Told(TrayTaskActions::Outcome outcome)
         // views show what the database holds.
         Reload(false, false);
         return false;
+    case TrayTaskActions::Outcome::DeletedRecord:
+        TellRefusal();
+        // The lists may not show yet the deletion the start met.
+        Reload(false, false);
+        return false;
     }
     return false;
+}
+
+void CZarvoTrayDlg::TellRefusal()
+{
+    // The favourite editor lives in the main program: a favourite's message
+    // offers to start it, where it can be started.
+    const bool offer = m_actions.Refusal().source == TrayTaskActions::tRefusal::Source::Favourite
+        && Command(StartZarvo)->isEnabled();
+    const QString text = m_actions.RefusalText(offer);
+    const QString caption = m_app.Text(CZarvoTrayApp::ProgramNameText);
+    if (!offer) {
+        RichMessageBox(MessageBoxType::IconExclamation, this, text, caption);
+        return;
+    }
+    MessageBoxParams params;
+    InitMessageBoxParams(params);
+    params.customButtons = m_app.Text(TrayTaskActions::TextFavouriteButtons);
+    // Escape is the second button's: nothing done.
+    params.customEscape = 2;
+    if (RichMessageBox(MessageBoxType::IconExclamation, this, text, caption, &params) == MessageBoxAnswer::Custom1)
+        StartMainProgram();
 }
 
 void CZarvoTrayDlg::FutureTask()

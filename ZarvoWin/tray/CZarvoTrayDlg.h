@@ -217,6 +217,9 @@ private:
     bool Told(TrayTaskActions::Outcome outcome);
     void FutureTask();
     void WriteFailed();
+    // A start refused for a deleted record: the message naming the records;
+    // for a favourite, the offer to start the main program to edit it.
+    void TellRefusal();
     void SortIcon();
     void FillFavouritesMenu(QMenu *menu, const QString &shownFrom);
     // The two lists refilled from the data last loaded.

@@ -1,5 +1,9 @@
 #pragma once
+#include "tDeletedRecord.h"
+
 #include <QString>
+
+#include <vector>
 
 // One line of the tray's favourites, as its menu and its list show them: a
 // favourite, or the header of a group of favourites (a project or an
@@ -22,6 +26,9 @@ struct DataItems
     // A favourite's id; a header's project or activity id (-1 for the group
     // of favourites without a named activity).
     int Id = -1;
+    // The project, activity and rate a favourite names that are deleted
+    // (CProjectStore::DeletedRecordsOf), which it shows marked.
+    std::vector<tDeletedRecord> Deleted;
 
     bool IsGroup() const { return State != Entry; }
 

@@ -228,21 +228,77 @@ std::set<int> FavouritesListModel::ParseCollapsed(const QString &text)
     return collapsed;
 }
 
+FavouritesListModel::tRowNames FavouritesListModel::RowNames(int row, const CTrayProjectStore &store,
+                                                             const TrayTexts &texts) const
+{
+    using Kind = DeletedName::Kind;
+    tRowNames names;
+    if (row < 0 || row >= RowCount())
+        return names;
+    DataItems item = RowItem(row);
+    if (IsHeader(row)) {
+        // A deleted activity's header, in the activities' order.
+        const tElement *activity = IsGroupedDisplay() && m_sortMode == 2 && !store.Store().GetActivity(item.Id)
+            ? store.Store().GetDeletedActivity(item.Id)
+            : nullptr;
+        if (activity)
+            names.deleted.push_back({Kind::Activity, item.Id, activity->Nom});
+        return names;
+    }
+    if (m_grouped) {
+        names.deleted = item.Deleted;
+    } else {
+        int rate = -1;
+        if (!store.Store().GetHistoryEntry(item.Id, item.IdProject, item.IdActivite, rate))
+            return names;
+        names.deleted = store.Store().DeletedRecordsOf(item.IdProject, item.IdActivite, rate);
+    }
+    const auto deletedOne = [&names](Kind kind) -> const tDeletedRecord * {
+        for (const tDeletedRecord &record : names.deleted) {
+            if (record.kind == kind)
+                return &record;
+        }
+        return nullptr;
+    };
+    // The record names what the store cannot: a project the grouping by
+    // projects took out of the tree, a record gone from the file.
+    const tDeletedRecord *project = deletedOne(Kind::Project);
+    const tDeletedRecord *activity = deletedOne(Kind::Activity);
+    names.project = project ? project->MarkedName() : store.GetProjectName(item.IdProject, texts);
+    names.activity = activity ? activity->MarkedName() : store.GetActivityName(item.IdActivite, texts);
+    const unsigned both = tDeletedRecord::ShownKind(Kind::Project) | tDeletedRecord::ShownKind(Kind::Activity);
+    if (IsGroupedDisplay() && m_sortMode == 1) {
+        // The header above names the live project. A deleted one has no
+        // header: the favourite stands on top, its project named first.
+        names.groupedLine = project
+            ? tDeletedRecord::Label(names.project + QStringLiteral(" - ") + names.activity, names.deleted, both)
+            : tDeletedRecord::Label(names.activity, names.deleted, tDeletedRecord::ShownKind(Kind::Activity));
+    } else if (IsGroupedDisplay()) {
+        // The header above names the activity, marked when deleted, unless
+        // it is gone and has no name left.
+        const unsigned shown = tDeletedRecord::ShownKind(Kind::Project)
+            | (activity && !activity->name.isEmpty() ? tDeletedRecord::ShownKind(Kind::Activity) : 0u);
+        names.groupedLine = tDeletedRecord::Label(names.project, names.deleted, shown);
+    }
+    names.activity = tDeletedRecord::Label(names.activity, names.deleted, both);
+    return names;
+}
+
 QString FavouritesListModel::HoverText(int row, const CTrayProjectStore &store, const TrayTexts &texts) const
 {
     if (row < 0 || row >= RowCount() || IsHeader(row))
         return QString();
-    DataItems item = RowItem(row);
-    if (!m_grouped) {
-        int rate = -1;
-        if (!store.Store().GetHistoryEntry(item.Id, item.IdProject, item.IdActivite, rate))
-            return QString();
-    }
+    const tRowNames names = RowNames(row, store, texts);
+    if (names.project.isEmpty())
+        return QString();
+    const QString title = RowItem(row).Text;
     // A no-break space before each French colon, as in every tip.
-    QString text = texts.Text(TrayTexts::Project) + QStringLiteral("\u00A0: ")
-        + store.GetProjectName(item.IdProject, texts) + u'\n' + texts.Text(TrayTexts::Activity)
-        + QStringLiteral("\u00A0: ") + store.GetActivityName(item.IdActivite, texts);
-    if (!item.Text.isEmpty())
-        text += u'\n' + texts.Text(TrayTexts::Title) + QStringLiteral("\u00A0: ") + item.Text;
-    return text + QStringLiteral("\n\n") + texts.Text(TrayTexts::ClickToResume);
+    QString text = texts.Text(TrayTexts::Project) + QStringLiteral("\u00A0: ") + names.project + u'\n'
+        + texts.Text(TrayTexts::Activity) + QStringLiteral("\u00A0: ") + names.activity;
+    if (!title.isEmpty())
+        text += u'\n' + texts.Text(TrayTexts::Title) + QStringLiteral("\u00A0: ") + title;
+    // A click on it starts nothing: the tip says why.
+    const QString after =
+        names.deleted.empty() ? texts.Text(TrayTexts::ClickToResume) : tDeletedRecord::Sentences(names.deleted);
+    return text + QStringLiteral("\n\n") + after;
 }

@@ -92,9 +92,30 @@ public:
     static QString CollapsedText(const std::set<int> &collapsed);
     static std::set<int> ParseCollapsed(const QString &text);
 
+    // What an entry's row names, as the list writes it. A deleted project
+    // or activity is named marked ("Audit (projet supprimé)"), one that no
+    // row has any more by its marker alone, none by "<Projet non défini>"
+    // or "<Activité non définie>"; a deleted rate's marked name follows the
+    // activity. `groupedLine` is the one line of a grouped order: the
+    // activity under a project's header (a deleted project has none: it is
+    // named first), the project under an activity's, each followed by what
+    // else is deleted that the header does not name.
+    struct tRowNames
+    {
+        QString project;
+        QString activity;
+        QString groupedLine;
+        // The deleted records, in the order project, activity, rate.
+        std::vector<tDeletedRecord> deleted;
+    };
+    // Empty for a row out of range, and for a header but for the deleted
+    // activity a header of the activities' order names.
+    tRowNames RowNames(int row, const CTrayProjectStore &store, const TrayTexts &texts) const;
+
     // The hover text of an entry: project, activity, the title when there
-    // is one, then the hint that a click starts it. Empty for a header or
-    // a row out of range.
+    // is one, then the hint that a click starts it, or, when it names a
+    // deleted record, the sentences that say what was deleted (a click then
+    // starts nothing). Empty for a header or a row out of range.
     QString HoverText(int row, const CTrayProjectStore &store, const TrayTexts &texts) const;
 
 private:

@@ -3,6 +3,7 @@
 #include "CTrayDatabase.h"
 #include "CZarvoTrayApp.h"
 #include "Clock.h"
+#include "Formatter.h"
 #include "Settings.h"
 #include "TrayCommands.h"
 
@@ -73,8 +74,16 @@ TrayTaskActions::Outcome TrayTaskActions::PauseOrResume()
     bool ok = false;
     {
         CTrayDatabase db(m_app.User().databasePath);
-        ok = hand.IsRunning() ? db.StopTasks(runningIds(hand), now)
-                              : db.StartTask(runningCopy(hand.Entry(), now), -1);
+        if (hand.IsRunning()) {
+            ok = db.StopTasks(runningIds(hand), now);
+        } else {
+            tTacheFull copy = runningCopy(hand.Entry(), now);
+            FollowNewRate(db, copy);
+            bool readFailed = false;
+            if (!MayStart(db, copy, tRefusal::Source::Resume, -1, readFailed))
+                return readFailed ? Outcome::WriteFailed : Outcome::DeletedRecord;
+            ok = db.StartTask(copy, -1);
+        }
     }
     if (!ok)
         return Outcome::WriteFailed;
@@ -102,6 +111,14 @@ TrayTaskActions::Outcome TrayTaskActions::StartFrom(int id, bool favourite)
         if (ok) {
             task.Debut = Platform::Clock::now();
             task.Fin = 0;
+            // A favourite names the rate chosen for it; a recent combination
+            // repeats a past entry's.
+            if (!favourite)
+                FollowNewRate(db, task);
+            bool readFailed = false;
+            const auto source = favourite ? tRefusal::Source::Favourite : tRefusal::Source::Recent;
+            if (!MayStart(db, task, source, favourite ? id : -1, readFailed))
+                return readFailed ? Outcome::WriteFailed : Outcome::DeletedRecord;
             ok = db.StartTask(task, favourite ? id : -1);
         }
     }
@@ -176,7 +193,16 @@ TrayTaskActions::tStandbyResult TrayTaskActions::ApplyStandbyRecord()
     }
     case TrayStandby::Action::RestartCopy: {
         CTrayDatabase db(m_app.User().databasePath);
-        done = db.StartTask(runningCopy(last, now), -1);
+        tTacheFull copy = runningCopy(last, now);
+        FollowNewRate(db, copy);
+        bool readFailed = false;
+        if (MayStart(db, copy, tRefusal::Source::Wake, -1, readFailed))
+            done = db.StartTask(copy, -1);
+        else if (readFailed)
+            done = false;
+        else
+            // Nothing to try again: the copy would name the same records.
+            result.refused = true;
         break;
     }
     case TrayStandby::Action::ShowInfos:
@@ -195,4 +221,45 @@ TrayTaskActions::tStandbyResult TrayTaskActions::ApplyStandbyRecord()
     if (result.action != TrayStandby::Action::Nothing)
         m_app.ForgetModif();
     return result;
+}
+
+void TrayTaskActions::FollowNewRate(CTrayDatabase &db, tTacheFull &copy)
+{
+    copy.IdTauxHoraire = db.Database().RateInPlaceOf(copy.IdTauxHoraire, copy.Debut);
+}
+
+bool TrayTaskActions::MayStart(CTrayDatabase &db, const tTacheFull &task, tRefusal::Source source, int favourite,
+                               bool &readFailed)
+{
+    std::vector<tDeletedRecord> deleted;
+    // Read in the file, not in the store the last reload filled: the main
+    // program may have deleted a record a moment ago.
+    readFailed = !db.Database().ReadDeletedRecords(task.IdProjet, task.IdActivite, task.IdTauxHoraire, deleted);
+    if (readFailed || deleted.empty())
+        return !readFailed;
+    m_refusal = tRefusal{source, std::move(deleted), favourite, QString()};
+    if (source == tRefusal::Source::Favourite) {
+        m_refusal.name = !task.Title.isEmpty()
+            ? task.Title
+            : m_app.Store().Store().CombinationName(task.IdProjet, task.IdActivite, m_refusal.records);
+    }
+    return false;
+}
+
+QString TrayTaskActions::RefusalText(bool offerMainProgram)
+{
+    using Platform::Formatter;
+    const QString sentences = tDeletedRecord::Sentences(m_refusal.records);
+    switch (m_refusal.source) {
+    case tRefusal::Source::Favourite: {
+        QString text = Formatter::message(m_app.Text(TextFavouriteRefused), {m_refusal.name, sentences});
+        if (offerMainProgram)
+            text += QStringLiteral("\n\n") + m_app.Text(TextFavouriteQuestion);
+        return text;
+    }
+    case tRefusal::Source::Recent: return Formatter::sprintf(m_app.Text(TextRecentRefused), {sentences});
+    case tRefusal::Source::Resume: return Formatter::sprintf(m_app.Text(TextResumeRefused), {sentences});
+    case tRefusal::Source::Wake: return Formatter::sprintf(m_app.Text(TextWakeRefused), {sentences});
+    }
+    return sentences;
 }

@@ -1,10 +1,15 @@
 #pragma once
 #include "TrayStandby.h"
+#include "tDeletedRecord.h"
+#include "tTacheFull.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
+#include <vector>
 
+class CTrayDatabase;
 class CZarvoTrayApp;
 
 // What the tray does to time entries, without a window: the quick starts
@@ -27,7 +32,42 @@ public:
         // The write did not land, or what was to be started could not be
         // read.
         WriteFailed,
+        // Refused: what was to be started names a deleted project, activity
+        // or rate (Refusal() tells which), and nothing is booked to a
+        // record no list offers any more without a word. Nothing written.
+        DeletedRecord,
     };
+
+    // The tray's texts of a refused start.
+    enum : int {
+        // A favourite: its name, then the sentences that name its deleted
+        // records; with the question and the buttons where the main program,
+        // which has the favourite editor, can be started.
+        TextFavouriteRefused = 27100,
+        TextFavouriteQuestion = 27101,
+        TextFavouriteButtons = 27102,
+        // A recent combination, Reprendre, the restart of a copy at a wake:
+        // the sentences.
+        TextRecentRefused = 27103,
+        TextResumeRefused = 27104,
+        TextWakeRefused = 27105,
+    };
+
+    // The last start refused for a deleted record: where it came from, the
+    // records, and for a favourite its id and its name as the lists show it
+    // (its title, else its project and activity).
+    struct tRefusal
+    {
+        enum class Source { Favourite, Recent, Resume, Wake };
+        Source source = Source::Recent;
+        std::vector<tDeletedRecord> records;
+        int favourite = -1;
+        QString name;
+    };
+    const tRefusal &Refusal() const { return m_refusal; }
+    // The message of the last refusal; `offerMainProgram` adds, for a
+    // favourite, the question whether to start the main program to edit it.
+    QString RefusalText(bool offerMainProgram);
 
     explicit TrayTaskActions(CZarvoTrayApp &app);
 
@@ -37,10 +77,15 @@ public:
     // Pause while an entry runs: each running entry ends now (one alone
     // gives way to the meetings it ran into, as the main window's pause
     // does). Otherwise resume: a copy of the entry last worked runs from
-    // now. Never acts on an entry planned for later.
+    // now, at the rate made in place of its rate since (RateInPlaceOf), and
+    // is refused (DeletedRecord) when it names a deleted record. Never acts
+    // on an entry planned for later.
     Outcome PauseOrResume();
     // A start from favourite `id`, or from recent combination number `id`:
-    // a new entry running from now, which ends the one running.
+    // a new entry running from now, which ends the one running. A recent
+    // combination copies a past entry's rate: it books the rate made in its
+    // place since. Either is refused (DeletedRecord) when it names a
+    // deleted record, read in the file as it is now.
     Outcome StartFrom(int id, bool favourite);
 
     // The steps of a stop at a standby, for tests that cut the program
@@ -69,12 +114,25 @@ public:
         // Whether the failure is one the user is told of (a database that is
         // missing for now is waited for untold).
         bool tell = false;
+        // The copy to restart names a deleted record (Refusal() tells
+        // which): nothing was started, the record is done with.
+        bool refused = false;
     };
     // Acts on the standby record, at start or on waking: takes the entry up
-    // again or starts a copy of it; ShowInfos and ShowWindow are left to the
-    // window. The record goes once carried out.
+    // again or starts a copy of it (as Reprendre makes one); ShowInfos and
+    // ShowWindow are left to the window. The record goes once carried out.
     tStandbyResult ApplyStandbyRecord();
 
 private:
+    // Makes `copy`, a copy of a past entry or a recent combination starting
+    // at its Debut, book the rate made in place of its rate by then.
+    static void FollowNewRate(CTrayDatabase &db, tTacheFull &copy);
+    // Whether `task` may start: true when it names no deleted record.
+    // Otherwise the refusal is kept for the window and false is returned;
+    // `readFailed` is set when the file could not be read.
+    bool MayStart(CTrayDatabase &db, const tTacheFull &task, tRefusal::Source source, int favourite,
+                  bool &readFailed);
+
     CZarvoTrayApp &m_app;
+    tRefusal m_refusal;
 };

@@ -1,6 +1,7 @@
 #include "CConnexion.h"
 
 #include "CAppData.h"
+#include "ChildProcess.h"
 #include "CBdD.h"
 #include "CConfiguration.h"
 #include "CDatabaseFile.h"
@@ -378,6 +379,39 @@ TEST_F(CConnexionTest, TheAnalysisComparesOnlyAWholeCopyOfTheDeviceAsItIsNow)
         TestFolders::writeFile(QStringLiteral("Device/Program Files/Zarvo/Db/Zarvo.sdb"), original);
         dialog.RefreshState();
     }
+}
+
+// The device's program in the middle of a write as the user associates the
+// device and synchronises (another process holding its write open, its
+// journal beside the database, begun as a journal of a write cut short
+// begins where the program does not wait for the disk): neither the
+// dialog's look at the device nor the analysis takes it for a write left
+// unfinished. Both read the last commit, nothing is told, and the review
+// compares that commit, not what is being written.
+TEST_F(CConnexionTest, AWriteUnderWayOnTheDeviceHoldsUpNoAnalysis)
+{
+    CConnexion dialog(users, nullptr, hooks, root);
+    plug(dialog);
+    ChildProcess program(QStringLiteral("sqlite3"), SqliteShell::Arguments(deviceDb));
+    program.Process().write("PRAGMA synchronous=OFF;\nBEGIN IMMEDIATE;\n"
+                            "update Projets set Nom='en cours' where Id=33;\nselect 'held';\n");
+    ASSERT_EQ(program.Line("the device's program's write under way"), QStringLiteral("held"));
+    const QByteArray journal = TestFolders::readFile(deviceDb + QStringLiteral("-journal"));
+    ASSERT_FALSE(journal.isEmpty());
+    ASSERT_NE(journal.front(), '\0') << "a journal as one left by a write cut short starts";
+    MessageBoxAnswers boxes;
+    associate(dialog, QStringLiteral("Léa"));
+    ASSERT_TRUE(dialog.Control(CConnexion::SynchroniseButton)->isEnabled());
+
+    analyse(dialog);
+    EXPECT_TRUE(boxes.AskedBoxes().empty()) << boxes.AskedBoxes().front().text.toStdString();
+    ASSERT_TRUE(dialog.ReviewPending());
+    EXPECT_EQ(dialog.Review()->Count(), 2);
+    EXPECT_EQ(json(DeviceExchange::WorkingFile(DeviceExchange::DeviceCopyFile),
+                   QStringLiteral("select Nom from Projets where Id=33")),
+              "[{\"Nom\":\"appareil\"}]");
+    dialog.Review()->Cancel();
+    program.Process().write("ROLLBACK;\n");
 }
 
 TEST_F(CConnexionTest, NoDifferenceRunsWithoutAReviewAndAlignsTheStamps)

@@ -308,6 +308,36 @@ TEST_F(StoppedRunRecordsTest, ARecordWhoseDatabaseIsAwayKeepsItsSlot)
     EXPECT_EQ(SyncPending::Slots(UserId), QList<int>{1});
 }
 
+// Both users folders moved (U to V, U2 to V2) after a stopped run each,
+// before the records followed: each database takes up its own record, met
+// there by its token, never the other's, whose database is gone from its
+// path too. The second's run, which the device holds, is finished, the
+// first's record left as it was; the first is then compared afresh, and
+// what its own run deleted stays deleted.
+TEST_F(StoppedRunRecordsTest, DatabasesMovedBeforeTheirRecordsEachTakeUpTheirOwn)
+{
+    stop(first, 201);
+    stop(second, 251);
+    ASSERT_EQ(SyncPending::Load(UserId, 0)->databasePath, first);
+    const QString firstRecord = recordBytes(0);
+    for (const auto &[from, to] : {std::pair{"U", "V"}, std::pair{"U2", "V2"}}) {
+        ASSERT_TRUE(QDir().rename(TestFolders::file(QLatin1String(from)), TestFolders::file(QLatin1String(to))));
+    }
+    first = TestFolders::file(QStringLiteral("V/Anne/Zarvo.sdb"));
+    second = TestFolders::file(QStringLiteral("V2/Anne/Zarvo.sdb"));
+
+    const SyncAnalysis::Result finished = analyse(second);
+    EXPECT_EQ(finished.outcome, SyncAnalysis::Outcome::Finished);
+    EXPECT_EQ(finished.notFinished, 0);
+    EXPECT_EQ(live(second, 251), "0|0");
+    EXPECT_EQ(live(second, 260), "1|1");
+    EXPECT_EQ(SyncPending::Slots(UserId), QList<int>{0});
+    EXPECT_EQ(recordBytes(0), firstRecord);
+
+    ASSERT_NO_FATAL_FAILURE(synchroniseFirstAfresh());
+    EXPECT_TRUE(SyncPending::Slots(UserId).isEmpty());
+}
+
 // A run killed after it replaced the local database, before its record
 // went, met first by another database of the id: nothing is told there and
 // the record stays; its own database then drops it without a word, also

@@ -13,6 +13,7 @@
 #include "CBdD.h"
 #include "CConfiguration.h"
 #include "CDatabaseFile.h"
+#include "ChildProcess.h"
 #include "Clock.h"
 #include "Formatter.h"
 #include "CmyDataBase.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -1389,6 +1391,7 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
         WhileWritten,    // as the run writes the device
         StoppedMidWrite, // the device's program stopped in the middle of a write, at the run's last look
         StateUnknown,    // a run without the state the analysis compared (nothing made on the device)
+        NotWritable,     // the device's database read-only to its user as the run holds it (nothing made)
     };
     const struct
     {
@@ -1411,6 +1414,8 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
         {"while the run writes the device, by the device's program", When::WhileWritten, true, nullptr},
         {"the device's program stopped in the middle of a write", When::StoppedMidWrite, false, nullptr},
         {"a run that does not know the device's state", When::StateUnknown, false, nullptr},
+        {"a device's database its user may not write", When::NotWritable, false, nullptr},
+        {"a device's database with a write-ahead log its user may not write", When::NotWritable, true, nullptr, true},
         {"at the review, a device's database with a write-ahead log", When::AtTheReview, true, nullptr, true},
         {"after the purge, a device's database with a write-ahead log", When::AfterThePurge, true, nullptr, true},
         {"being written as the run looks at a device's database with a write-ahead log", When::BeingWritten, true,
@@ -1503,6 +1508,7 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
         switch (c.when) {
         case When::AtTheReview:
         case When::StateUnknown:
+        case When::NotWritable:
             break;
         case When::DuringTheMerge: {
             const auto merge = stages.merge;
@@ -1589,9 +1595,17 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
         {
             // The save under way waits for no one.
             ShortBusyWait noWait(writer);
+            std::optional<WithoutFileRights> asItsUser;
+            if (c.when == When::NotWritable) {
+                ASSERT_EQ(::chmod(QFile::encodeName(deviceDb).constData(), 0444), 0);
+                asItsUser.emplace();
+            }
             SyncRun run(stages);
             outcome = run.Run(steps);
             reason = run.Reason();
+        }
+        if (c.when == When::NotWritable) {
+            ASSERT_EQ(::chmod(QFile::encodeName(deviceDb).constData(), 0644), 0);
         }
         if (c.when == When::BeingWritten) {
             // Nothing of the run reached the device: the save, committed
@@ -1619,13 +1633,15 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
         default: {
             const bool stateUnknown = c.when == When::StateUnknown;
             const bool midWrite = c.when == When::StoppedMidWrite;
-            if (stateUnknown || midWrite) {
+            const bool notWritable = c.when == When::NotWritable;
+            if (stateUnknown || midWrite || notWritable) {
                 EXPECT_EQ(outcome, SyncRun::Outcome::Failed);
                 EXPECT_EQ(steps.list.mid(steps.list.size() - 2).join(u' '), "391:2 380:2");
-                EXPECT_EQ(reason, Platform::Formatter::sprintf(
-                                      Platform::Texts::get(stateUnknown ? SyncFileStages::DeviceStateUnknownText
-                                                                        : DeviceExchange::LeftoverBesideText),
-                                      {QDir::toNativeSeparators(stateUnknown ? deviceDb : journal)}));
+                const int why = stateUnknown  ? SyncFileStages::DeviceStateUnknownText
+                                : notWritable ? SyncFileStages::DeviceNotOpenedText
+                                              : DeviceExchange::LeftoverBesideText;
+                EXPECT_EQ(reason, Platform::Formatter::sprintf(Platform::Texts::get(why),
+                                                               {QDir::toNativeSeparators(midWrite ? journal : deviceDb)}));
             } else {
                 EXPECT_EQ(outcome, SyncRun::Outcome::DeviceChanged);
                 EXPECT_EQ(steps.list.mid(steps.list.size() - 2).join(u' '), "391:2 250:2");
@@ -1652,7 +1668,7 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
                 EXPECT_EQ(json(deviceDb, "PRAGMA integrity_check"), "[{\"integrity_check\":\"ok\"}]");
                 EXPECT_FALSE(QFileInfo::exists(journal));
             }
-            if (stateUnknown || midWrite)
+            if (stateUnknown || midWrite || notWritable)
                 makeOnTheDevice();
             break;
         }
@@ -1682,6 +1698,49 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
                       "[{\"n\":2}]");
         }
         EXPECT_FALSE(SyncPending::Load(UserId).has_value());
+    }
+}
+
+// An index the device's program makes once the comparison has read its
+// database changes none of its rows, only its schema: the run writes
+// neither side and says why (250), and the index stays on the device,
+// also through the next synchronisation. So for a database that keeps a
+// rollback journal and for one that keeps a write-ahead log, its program
+// holding it open with the index in its log alone.
+TEST_F(StoppedRunTest, AnIndexMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOver)
+{
+    const QString index = "select name from sqlite_master where name='IndexAppareil'";
+    for (const bool logged : {false, true}) {
+        SCOPED_TRACE(logged ? "a write-ahead log" : "a rollback journal");
+        makePair();
+        std::unique_ptr<ChildProcess> program;
+        if (logged) {
+            exec(deviceDb, "PRAGMA journal_mode=WAL");
+            program = std::make_unique<ChildProcess>(QStringLiteral("sqlite3"), SqliteShell::Arguments(deviceDb));
+            program->Process().write("select count(*) from Taches;\n");
+            ASSERT_EQ(program->Line("the device's program's read"), QStringLiteral("3"));
+        }
+        const SyncAnalysis::Result analysis = analyseForUser();
+        ASSERT_EQ(analysis.outcome, SyncAnalysis::Outcome::Differences);
+        if (program) {
+            program->Process().write("create index IndexAppareil on Taches (Title);\nselect 'made';\n");
+            ASSERT_EQ(program->Line("the device's program's index"), QStringLiteral("made"));
+            ASSERT_GT(QFileInfo(deviceDb + QStringLiteral("-wal")).size(), 0);
+        } else {
+            exec(deviceDb, "create index IndexAppareil on Taches (Title)");
+        }
+        const QByteArray localBefore = hash(local);
+        const QString deviceRows = json(deviceDb, "select * from Taches order by Id");
+
+        Steps steps;
+        EXPECT_EQ(SyncRun(SyncFileStages::Make(setupFor(analysis))).Run(steps), SyncRun::Outcome::DeviceChanged);
+        EXPECT_EQ(steps.list.mid(steps.list.size() - 2).join(u' '), "391:2 250:2");
+        EXPECT_EQ(json(deviceDb, index), "[{\"name\":\"IndexAppareil\"}]");
+        EXPECT_EQ(json(deviceDb, "select * from Taches order by Id"), deviceRows);
+        EXPECT_EQ(hash(local), localBefore);
+
+        EXPECT_TRUE(synchronisedAgain());
+        EXPECT_EQ(json(deviceDb, index), "[{\"name\":\"IndexAppareil\"}]");
     }
 }
 

@@ -21,7 +21,9 @@
 #include "tElement.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMdiArea>
@@ -426,6 +428,84 @@ TEST_F(CalendarWindowTest, AnEntryAddedOnAnotherDayThanTodayIsFinishedAndStopsAt
     for (size_t i = 0; i < opened.size(); ++i) {
         EXPECT_EQ(opened[i].Id, -1) << i;
         EXPECT_EQ(std::pair(opened[i].Debut, opened[i].Fin), expected[i]) << i;
+    }
+}
+
+// A new entry on a slot later today, by a double click or "Ajouter une
+// tâche", ends at the start of the next entry within the hour: OK stores
+// it beside that entry without the overlap question, and both stand as
+// they are.
+TEST_F(CalendarWindowTest, ANewEntryLaterTodayStopsAtTheNextOneAndOKAsksNothing)
+{
+    const QDate today(2024, 3, 5); // 10:00 now
+    const int meeting = saveEntry(at(today, 11, 0), at(today, 12, 0));
+    tElement project;
+    project.Nom = QStringLiteral("Chantier");
+    {
+        CBdD db;
+        ASSERT_TRUE(db.SaveProject(&project, nullptr));
+        db.LoadProjects(-1, nullptr);
+    }
+    CWeekCtrl &week = *calendar()->Week();
+    week.Reload();
+    week.viewport()->grab();
+    const QPoint slot = on(today, 10 * 60 + 30);
+    const struct
+    {
+        const char *way;
+        std::function<void()> open;
+    } ways[] = {
+        {"a double click", [&] { QTest::mouseDClick(week.viewport(), Qt::LeftButton, Qt::NoModifier, slot); }},
+        {"Ajouter une tâche",
+         [&] {
+             EntryMenus::SetPresenter([](QMenu &menu, const QPoint &) -> QAction * {
+                 for (QAction *action : menu.actions()) {
+                     if (WidgetIds::CommandId(action) == EntryMenus::Add)
+                         return action;
+                 }
+                 return nullptr;
+             });
+             QTest::mousePress(week.viewport(), Qt::RightButton, Qt::NoModifier, slot);
+             QTest::mouseRelease(week.viewport(), Qt::RightButton, Qt::NoModifier, slot);
+             EntryMenus::SetPresenter({});
+         }},
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.way);
+        std::pair<qint64, qint64> shown;
+        DialogAnswers<CDlgTask> dialogs;
+        DialogAnswers<CDlgInsertion> questions;
+        dialogs.Push([&](CDlgTask &dialog) {
+            shown = {dialog.Entry().Debut, dialog.Entry().Fin};
+            // The project picked from its list, as OK needs one.
+            auto *projects = qobject_cast<QComboBox *>(dialog.Control(CDlgTask::IdProject));
+            EXPECT_NE(projects, nullptr);
+            if (projects) {
+                projects->showPopup();
+                QAbstractItemView *list = projects->view();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualRect(list->model()->index(projects->findData(project.Id), 0)).center());
+            }
+            QTest::mouseClick(static_cast<QAbstractButton *>(dialog.Control(CDlgTask::IdOk)), Qt::LeftButton);
+            return dialog.result();
+        });
+        w.open();
+        ASSERT_EQ(dialogs.Asked(), 1);
+        EXPECT_EQ(shown, std::pair(at(today, 10, 30), at(today, 11, 0)));
+        EXPECT_EQ(questions.Asked(), 0);
+        EXPECT_TRUE(boxes().empty()) << boxes().front().text.toStdString();
+        SQLite::MyTablePtr rows =
+            CBdD().Query(u"select group_concat(Debut||'-'||Fin, ' ') from (select * from Taches where Deleted=0 "
+                         u"order by Debut)");
+        ASSERT_TRUE(rows.hasRows());
+        EXPECT_EQ(rows->GetCell(0, 0), QStringLiteral("%1-%2 %2-%3")
+                                           .arg(at(today, 10, 30))
+                                           .arg(at(today, 11, 0))
+                                           .arg(at(today, 12, 0)));
+        ASSERT_EQ(CBdD().Execute(QStringLiteral("delete from Taches where Id<>%1").arg(meeting)), 0);
+        app->DayCache().MarkForReload();
+        week.Reload();
+        week.viewport()->grab();
     }
 }
 

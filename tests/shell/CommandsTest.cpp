@@ -9,6 +9,7 @@
 #include "CMyMFCToolBarDateTimeCtrl.h"
 #include "CProjectStore.h"
 #include "CmyDataBase.h"
+#include "MeetingsRanInto.h"
 
 #include <QAction>
 #include <QFile>
@@ -233,6 +234,43 @@ TEST_F(CommandsTest, PauseEndsTheOneRunningEntryOrOffersTheList)
     EXPECT_EQ(lists, 1);
 }
 
+// The main window's Pause at 12:00 stops the task running since 09:30 as it
+// stops it wherever it ran into meetings planned inside its time: the task
+// keeps its time up to the first meeting and each free stretch after one is
+// a part of its own with the task's project, activity, rate, invoiced mark,
+// title and notes; the meetings stay as they were, no two rows cover the
+// same time (a meeting nested in another, or meetings back to back, too),
+// and one Annuler puts every row back, the task running again.
+TEST_F(CommandsTest, PauseGivesWayToTheMeetingsTheTaskRanIntoAndOneUndoPutsItBack)
+{
+    const QDate day(2024, 3, 5);
+    const QString path = databaseOf(QStringLiteral("Anne"));
+    Platform::Clock::setFixedNow(MeetingsRanInto::At(day, QTime(12, 0)));
+    for (const MeetingsRanInto::Case &c : MeetingsRanInto::Cases()) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(MeetingsRanInto::Put(path, day, c));
+        app->Annulation().Reset();
+        app->UpdateCommandStates();
+        const QString before = MeetingsRanInto::Rows(path);
+        const QString meetings = MeetingsRanInto::MeetingRows(path);
+        ASSERT_TRUE(command(32921)->isEnabled());
+
+        command(32921)->trigger();
+        EXPECT_TRUE(boxes().empty());
+        EXPECT_EQ(MeetingsRanInto::Parts(path), c.parts);
+        EXPECT_EQ(MeetingsRanInto::MeetingRows(path), meetings);
+        EXPECT_EQ(MeetingsRanInto::Faults(path), QString());
+        EXPECT_FALSE(command(32921)->isEnabled());
+
+        ASSERT_TRUE(command(32942)->isEnabled());
+        command(32942)->trigger();
+        EXPECT_EQ(MeetingsRanInto::Rows(path), before);
+        EXPECT_TRUE(command(32921)->isEnabled());
+        EXPECT_FALSE(app->Annulation().CanUndo());
+        clearBoxes();
+    }
+}
+
 // Reprendre takes up the task in hand, the entry last worked: never a
 // meeting planned ahead (which ends last of all), today, tomorrow or next
 // week, with its other project and rate.
@@ -277,6 +315,12 @@ TEST_F(CommandsTest, ResumeTakesUpTheEntryLastWorkedNeverOnePlannedAhead)
         {"only meetings ahead: nothing to take up",
          [&] { entry(501, Now + hour, Now + 2 * hour, 6, 8, "Réunion"); }, "", false},
     };
+    // The projects and rates they are booked to are live: a copy of an
+    // entry booked to a record no row has would start nothing.
+    exec(u"insert into Projets (Id,Nom,Parent,Deleted) values (5,'Interne',-1,0)");
+    exec(u"insert into Projets (Id,Nom,Parent,Deleted) values (6,'Client',-1,0)");
+    exec(u"insert into TauxHoraire (Id,Nom,Valeur,Deleted) values (7,'Normal',50,0)");
+    exec(u"insert into TauxHoraire (Id,Nom,Valeur,Deleted) values (8,'Conseil',90,0)");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         exec(u"delete from Taches");

@@ -675,6 +675,8 @@ TEST_F(StoppedRunEndsTest, ARenameLeftAtItsDetourIsPutBackAtTheNextStart)
 // not read goes once the folder is at the stored name (it refused every
 // later rename of the user), and stays as it is while it is not. Bruno's
 // folder in place, he is then renamed in the users dialog without a word.
+// Anne's folder reached under another name (hers a link to "Anne 2024",
+// as on a file system blind to case) is hers under that name too.
 TEST_F(StoppedRunEndsTest, ARecordOfARenameNeverTakesAnotherUsersFolder)
 {
     struct Case
@@ -683,6 +685,7 @@ TEST_F(StoppedRunEndsTest, ARecordOfARenameNeverTakesAnotherUsersFolder)
         const char *record; // %1: Bruno's id
         QString brunoAt;    // where Bruno's folder lies; empty: gone
         bool stays;         // the record
+        bool anneLinked = false; // "Anne" a link to Anne's folder "Anne 2024"
     };
     const Case cases[] = {
         {"the new name Anne's, Bruno's folder gone", "zarvo user rename 1\nuser %1\nfrom Bruno\nto Anne\n", {}, true},
@@ -694,6 +697,8 @@ TEST_F(StoppedRunEndsTest, ARecordOfARenameNeverTakesAnotherUsersFolder)
         {"a record that does not read, Bruno's folder in place", "zarvo user rename 9\nuser %1\n",
          QStringLiteral("Bruno"), false},
         {"a record that does not read, Bruno's folder gone", "zarvo user rename 9\nuser %1\n", {}, true},
+        {"the old name Anne's folder under another name, the new one stored, Bruno's folder gone",
+         "zarvo user rename 1\nuser %1\nfrom Anne 2024\nto Bruno\n", {}, true, true},
     };
     int folder = 0;
     // One row; a fatal failure ends that row alone.
@@ -727,6 +732,10 @@ TEST_F(StoppedRunEndsTest, ARecordOfARenameNeverTakesAnotherUsersFolder)
         } else if (c.brunoAt != QStringLiteral("Bruno")) {
             ASSERT_TRUE(QDir().rename(usersFolder + QStringLiteral("Bruno"), usersFolder + c.brunoAt));
         }
+        if (c.anneLinked) {
+            ASSERT_TRUE(QDir().rename(usersFolder + QStringLiteral("Anne"), usersFolder + QStringLiteral("Anne 2024")));
+            ASSERT_TRUE(QFile::link(QStringLiteral("Anne 2024"), usersFolder + QStringLiteral("Anne")));
+        }
 
         clearBoxes();
         app = std::make_unique<CZarvoWinApp>();
@@ -734,9 +743,12 @@ TEST_F(StoppedRunEndsTest, ARecordOfARenameNeverTakesAnotherUsersFolder)
         EXPECT_TRUE(boxes().empty());
         // Anne's folder is where it was; each user opens on their own
         // entries, or on none.
-        EXPECT_EQ(QDir(usersFolder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-                  c.brunoAt.isEmpty() ? QStringList{QStringLiteral("Anne")}
-                                      : (QStringList{QStringLiteral("Anne"), QStringLiteral("Bruno")}));
+        QStringList folders{QStringLiteral("Anne")};
+        if (c.anneLinked)
+            folders << QStringLiteral("Anne 2024");
+        if (!c.brunoAt.isEmpty())
+            folders << QStringLiteral("Bruno");
+        EXPECT_EQ(QDir(usersFolder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), folders);
         if (c.brunoAt.isEmpty()) {
             EXPECT_EQ(app->Users().GetCurrentDatabasePath(true), databaseOf(QStringLiteral("Bruno")));
             EXPECT_FALSE(QFileInfo::exists(databaseOf(QStringLiteral("Bruno"))));

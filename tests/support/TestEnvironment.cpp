@@ -3,8 +3,10 @@
 #include "Clock.h"
 #include "Settings.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 
 namespace {
 QString &rootPath()
@@ -38,8 +40,17 @@ void TestEnvironment::pointEnvironmentAt(const QString &root)
     rootPath() = root;
 }
 
+TestEnvironment::TestEnvironment()
+    : m_pointerAtStart(QGuiApplication::instance() ? QCursor::pos() : QPoint())
+{
+}
+
 void TestEnvironment::OnTestStart(const ::testing::TestInfo &)
 {
+    // Moved only where a test moved it: the pointer's own events reach
+    // whatever window lies under it.
+    if (QGuiApplication::instance() && QCursor::pos() != m_pointerAtStart)
+        QCursor::setPos(m_pointerAtStart);
     m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zarvo-test-XXXXXX"));
     pointEnvironmentAt(m_dir->path());
     Platform::Clock::reset();

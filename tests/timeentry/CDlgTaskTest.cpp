@@ -1,5 +1,6 @@
 // The time entry dialog on a database of its own, driven as a user does.
 #include "CComboBoxSuper.h"
+#include "CDatabaseFile.h"
 #include "CDlgInsertion.h"
 #include "CDlgTask.h"
 #include "CTrayDatabase.h"
@@ -1049,9 +1050,12 @@ TEST_F(CDlgTaskTest, WhatChangedBeforeSupprimerIsAskedAboutAndNothingDeletedUnas
     }
 
     // "Oui" deletes the entry as stored; one deleted meanwhile closes the
-    // dialog with nothing asked; one unchanged is deleted unasked.
+    // dialog with nothing asked and nothing written (its row keeps the
+    // stamp of the deletion made a minute before, and no undo step is
+    // recorded that would change nothing); one unchanged is deleted unasked.
     for (const int answer : {int(A::Yes), 0, -1}) {
         SCOPED_TRACE(answer);
+        Platform::Clock::setFixedNow(now());
         CBdD().Execute(u"delete from Taches");
         const int id = saveEntry(start, 0, chantier, -1, QStringLiteral("Rapport"));
         tTacheFull read;
@@ -1060,7 +1064,12 @@ TEST_F(CDlgTaskTest, WhatChangedBeforeSupprimerIsAskedAboutAndNothingDeletedUnas
             ASSERT_TRUE(CTrayDatabase(path).StopTask(id, stop));
         } else if (answer == 0) {
             ASSERT_TRUE(CBdD(path).DeleteTimeEntry(id));
+            Platform::Clock::setFixedNow(now() + 60);
         }
+        quint32 counter = 0;
+        ASSERT_TRUE(CDatabaseFile::ReadChangeCounter(path, counter));
+        const size_t steps = history.Steps().size();
+        const int current = history.Current();
         CDlgTask dialog(CDlgTask::DeleteMode, &read, nullptr);
         MessageBoxAnswers boxes;
         if (answer == A::Yes)
@@ -1070,7 +1079,15 @@ TEST_F(CDlgTaskTest, WhatChangedBeforeSupprimerIsAskedAboutAndNothingDeletedUnas
         tTacheFull after;
         EXPECT_FALSE(readEntry(id, after));
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        if (answer == 0) {
+            quint32 counterAfter = 0;
+            ASSERT_TRUE(CDatabaseFile::ReadChangeCounter(path, counterAfter));
+            EXPECT_EQ(counterAfter, counter) << "nothing written";
+            EXPECT_EQ(history.Steps().size(), steps);
+            EXPECT_EQ(history.Current(), current);
+        }
     }
+    Platform::Clock::setFixedNow(now());
 }
 
 // A caller that changes the entry it read before showing it (the pause's

@@ -573,6 +573,37 @@ TEST_F(RateInUseTest, NothingIsAskedWhereNoEntryWouldBeRepriced)
     EXPECT_EQ(count(u"select count(*) from TauxHoraire"), 4);
 }
 
+// A rate whose entries are none of them invoiced yet prices them all the
+// same: its new value asks too, naming the entries, and "Annuler" keeps the
+// value stored.
+TEST_F(RateInUseTest, ANewValueAsksAlsoWhereNoEntryIsInvoicedYet)
+{
+    entry(120, QDate(2024, 3, 1), unused, false, false);
+    entry(121, QDate(2024, 3, 2), unused, false, false);
+    entry(122, QDate(2024, 3, 3), unused, true, true);
+    const QString ratesBefore = rates();
+    const QString entriesBefore = entries();
+    boxes.Push(A::Custom1 + 2);
+    CDlgRate dialog;
+    dialog.LoadRate(unused);
+    type(dialog, QStringLiteral("Libre"), QStringLiteral("45"));
+    QTest::mouseClick(dialog.SaveCloseButton(), Qt::LeftButton);
+
+    ASSERT_EQ(boxes.AskedBoxes().size(), 1u);
+    const QString &text = boxes.AskedBoxes().front().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Le taux horaire « Libre » passe de %1 à %2 de l'heure.\n\n")
+                                    .arg(amount(40), amount(45))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Tâches comptées à ce taux\u00A0: 2, dont déjà facturées\u00A0: 0.")))
+        << text.toStdString();
+    EXPECT_EQ(dialog.result(), 0) << "the dialog stays open";
+    EXPECT_EQ(cell(QStringLiteral("select Nom || ' ' || Valeur from TauxHoraire where Id=%1").arg(unused)),
+              u"Libre 40.0");
+    EXPECT_EQ(rates(), ratesBefore);
+    EXPECT_EQ(entries(), entriesBefore);
+    EXPECT_FALSE(history.CanUndo());
+}
+
 // A new rate named like one in use takes that rate over after the name
 // question, so its new value asks the same on both save buttons. Going back
 // leaves the dialog as the save found it: a new rate, whose next save asks

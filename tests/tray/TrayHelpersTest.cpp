@@ -3,6 +3,7 @@
 #include "CUsers.h"
 #include "CmyDataBase.h"
 #include "DataItems.h"
+#include "MarkedTextFit.h"
 #include "QStringPrinter.h"
 #include "Settings.h"
 #include "TestFolders.h"
@@ -18,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 
 using namespace TrayCommands;
 
@@ -286,14 +289,14 @@ TEST(TrayMenuModelTest, ItemsFollowTheTaskInHandTheLeftClickAndWhatShows)
 TEST(TrayMenuModelTest, TheFavouritesStopAtTheLimitAndKeepTheirGroups)
 {
     std::vector<DataItems> items;
-    items.push_back({DataItems::ExpandedGroup, QStringLiteral("Client"), -1, -1, 0, 1});
+    items.push_back({DataItems::ExpandedGroup, QStringLiteral("Client"), -1, -1, 0, 1, {}});
     for (int i = 0; i < 150; ++i)
-        items.push_back({DataItems::Entry, QStringLiteral("a%1").arg(i), 1, -1, 1, 1000 + i});
-    items.push_back({DataItems::ExpandedGroup, QStringLiteral("Site"), -1, -1, 1, 2});
+        items.push_back({DataItems::Entry, QStringLiteral("a%1").arg(i), 1, -1, 1, 1000 + i, {}});
+    items.push_back({DataItems::ExpandedGroup, QStringLiteral("Site"), -1, -1, 1, 2, {}});
     for (int i = 0; i < 80; ++i)
-        items.push_back({DataItems::Entry, QStringLiteral("b%1").arg(i), 2, -1, 2, 2000 + i});
-    items.push_back({DataItems::ExpandedGroup, QStringLiteral("Cut"), -1, -1, 0, 3});
-    items.push_back({DataItems::Entry, QStringLiteral("c"), 3, -1, 1, 3000});
+        items.push_back({DataItems::Entry, QStringLiteral("b%1").arg(i), 2, -1, 2, 2000 + i, {}});
+    items.push_back({DataItems::ExpandedGroup, QStringLiteral("Cut"), -1, -1, 0, 3, {}});
+    items.push_back({DataItems::Entry, QStringLiteral("c"), 3, -1, 1, 3000, {}});
 
     std::vector<int> ids;
     const auto lines = TrayMenuModel::FavouriteLines(items, ids, MaxFavouriteCommands);
@@ -484,4 +487,59 @@ TEST(TrayWindowSizingTest, ADialogOpensClearOfTheInfosWindow)
     // The room kept between the dialog and the Infos window.
     const QRect above(QPoint(900, 249), QSize(380, 440));
     EXPECT_EQ(wideCorner.top() - above.bottom() - 1, TrayWindowSizing::ClearGap);
+}
+
+// ---------------------------------------------------------------------------
+// A marked name cut to fit a row
+// ---------------------------------------------------------------------------
+
+// A narrow row keeps what marks a deleted record in view: the stored name
+// is shortened inside its mark, then the text is cut at its start; a text
+// that names nothing deleted is cut at its end as before.
+TEST(MarkedTextFitTest, TheMarksStayInViewWhereTheRowIsNarrow)
+{
+    using Kind = DeletedName::Kind;
+    const QFontMetrics metrics{QFont()};
+    const std::vector<tDeletedRecord> audit{{Kind::Project, 33, QStringLiteral("Audit informatique")}};
+    const std::vector<tDeletedRecord> gone{{Kind::Project, 999, QString()}};
+    const QString mark = QStringLiteral(" (projet supprimé)");
+    const QString marked = QStringLiteral("Audit informatique") + mark;
+    const int markWidth = metrics.horizontalAdvance(mark);
+    const struct
+    {
+        const char *name;
+        QString text;
+        std::vector<tDeletedRecord> deleted;
+        int width;
+        // What the fitted text starts and ends with.
+        QString starts, ends;
+    } cases[] = {
+        {"wide enough: as it is", marked, audit, metrics.horizontalAdvance(marked), marked, marked},
+        {"the name shortened inside its mark", marked, audit, markWidth + metrics.horizontalAdvance(QStringLiteral("Audit i...")),
+         QStringLiteral("Audit"), QStringLiteral("...") + mark},
+        {"a project's path: the deleted name shortened", QStringLiteral("Cabinet/") + marked, audit,
+         metrics.horizontalAdvance(QStringLiteral("Cabinet/Audit...") + mark), QStringLiteral("Cabinet/Audit"),
+         QStringLiteral("...") + mark},
+        {"too narrow for the name: the mark alone", marked, audit,
+         metrics.horizontalAdvance(QStringLiteral("(projet supprimé)")), QStringLiteral("(projet supprimé)"),
+         QStringLiteral("(projet supprimé)")},
+        {"a long path: cut at its start", QStringLiteral("Cabinet Lefèvre et associés/") + marked, audit,
+         metrics.horizontalAdvance(QStringLiteral("...(projet supprimé)")), QStringLiteral("..."),
+         QStringLiteral("(projet supprimé)")},
+        {"a mark first: cut at the end", marked + QStringLiteral(" - Développement informatique"), audit,
+         metrics.horizontalAdvance(QStringLiteral("(projet supprimé) - Dév...")), QStringLiteral("(projet supprimé) - "),
+         QStringLiteral("...")},
+        {"the mark of a record gone: cut at the start", QStringLiteral("Cabinet Lefèvre - (projet supprimé)"), gone,
+         metrics.horizontalAdvance(QStringLiteral("...(projet supprimé)")) + 2, QStringLiteral("..."),
+         QStringLiteral("(projet supprimé)")},
+        {"nothing deleted named: cut at the end", QStringLiteral("Cabinet Lefèvre et associés"), audit,
+         metrics.horizontalAdvance(QStringLiteral("Cabinet Lef...")), QStringLiteral("Cabinet"), QStringLiteral("...")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString fitted = MarkedTextFit::Fit(metrics, c.text, c.deleted, c.width);
+        EXPECT_LE(metrics.horizontalAdvance(fitted), c.width) << fitted.toStdString();
+        EXPECT_TRUE(fitted.startsWith(c.starts)) << fitted.toStdString();
+        EXPECT_TRUE(fitted.endsWith(c.ends)) << fitted.toStdString();
+    }
 }

@@ -202,13 +202,16 @@ TEST_F(TrayProjectStoreTest, DeletedRecordsAreNamedAsDeleted)
 }
 
 // The recent combinations: the ten newest distinct ones, each a command of
-// the menu named after its project.
+// the menu named after its project; a project no row has any more by its
+// marker.
 TEST_F(TrayProjectStoreTest, RecentCombinationsAndTheirMenu)
 {
     project(1, QStringLiteral("R&D"));
     project(2, QStringLiteral("Client"));
-    for (int k = 0; k < 12; ++k)
+    for (int k = 0; k < 12; ++k) {
+        activity(40 + k, QStringLiteral("Tâche %1").arg(k));
         put(101 + 3 * k, at(8, 0) + 60 * k, at(8, 0) + 60 * k + 30, QString(), 0, k % 2 ? 1 : 2, 40 + k);
+    }
     put(200, at(9, 0), at(9, 1), QString(), 0, 999, 40);
     loadAll();
     ASSERT_EQ(store.Store().GetHistoryCount(), 10);

@@ -1,5 +1,7 @@
 // The tray window offscreen, with a fake notification-area icon and a fixed
 // clock, on a user database that the test writes as the main program would.
+#include "CDatabaseFile.h"
+#include "MeetingsRanInto.h"
 #include "ShortBusyWait.h"
 #include "TrayStandby.h"
 #include "TrayWindowFixture.h"
@@ -1187,6 +1189,56 @@ TEST_F(TrayWindowTest, TheTaskInHandDecidesThePanelTheMenuPauseResumeAndTheStand
                 EXPECT_EQ(rows(), QString::fromUtf8(c.afterWake));
                 EXPECT_EQ(settings.getInt(u"Tray", u"StandBy", u"Task", -1), -1) << "used once";
                 EXPECT_TRUE(answers.AskedBoxes().empty());
+            }
+            window = nullptr;
+            app.reset();
+            CAppData::Clear();
+        }
+    }
+}
+
+// The tray's stops at 12:00 of the task running since 09:30, by its task
+// button and by a standby, give way to the meetings planned inside its
+// time as the main window's Pause does: the task keeps its time up to the
+// first meeting, each free stretch after one is a part of its own with the
+// task's fields, the meetings stay as they were and no part covers another
+// row's time, also for a meeting nested in another and for meetings back to
+// back. The tray has no undo: the stop lands as one write of the file,
+// whole or not at all. A wake four minutes after the standby takes up the
+// part that ran up to it.
+TEST_F(TrayWindowTest, ItsStopAndItsStandbyStopGiveWayToTheMeetingsTheTaskRanInto)
+{
+    for (const MeetingsRanInto::Case &c : MeetingsRanInto::Cases()) {
+        SCOPED_TRACE(c.what);
+        for (const bool standby : {false, true}) {
+            SCOPED_TRACE(standby ? "the standby" : "the task button");
+            now = at(12, 0);
+            ASSERT_NO_FATAL_FAILURE(MeetingsRanInto::Put(path, Today, c));
+            const QString meetings = MeetingsRanInto::MeetingRows(path);
+            start();
+            ASSERT_EQ(app->InHand().Entry().Id, MeetingsRanInto::TaskId);
+            quint32 before = 0;
+            ASSERT_TRUE(CDatabaseFile::ReadChangeCounter(path, before));
+            MessageBoxAnswers answers;
+            answers.AnswerNotices();
+
+            if (standby)
+                window->OnSuspend();
+            else
+                window->TaskButton()->click();
+            EXPECT_TRUE(answers.AskedBoxes().empty());
+            EXPECT_EQ(MeetingsRanInto::Parts(path), c.parts);
+            EXPECT_EQ(MeetingsRanInto::MeetingRows(path), meetings);
+            EXPECT_EQ(MeetingsRanInto::Faults(path), QString());
+            quint32 after = 0;
+            ASSERT_TRUE(CDatabaseFile::ReadChangeCounter(path, after));
+            EXPECT_EQ(after, before + 1) << "one write";
+            if (standby) {
+                now += 240;
+                window->OnResume();
+                QString resumed = c.parts;
+                resumed.replace(QStringLiteral("-12:00"), QStringLiteral("-..."));
+                EXPECT_EQ(MeetingsRanInto::Parts(path), resumed);
             }
             window = nullptr;
             app.reset();

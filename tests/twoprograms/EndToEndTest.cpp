@@ -515,6 +515,100 @@ TEST_F(EndToEnd, MeetingsPlannedAheadLeaveTheTaskInHandToBothPrograms)
     EXPECT_EQ(main.Ask(QStringLiteral("boxes")), QString());
 }
 
+// A freelancer's day and the next morning, both programs running under a
+// moving clock: a favourite started in the tray at 09:05; a meeting today
+// 11:01-11:59 and one tomorrow 10:00-10:59 entered in the entry dialog
+// (stored as entered, the task running on); the laptop goes to sleep at
+// 18:00 and the task stops then, giving way to the meeting it ran into;
+// the wake at 08:30 books nothing of the night; Reprendre takes up the task
+// worked, not tomorrow's meeting; the tray pauses it and starts a favourite
+// with the meeting planned later that day.
+TEST_F(EndToEnd, AFreelancersDayWithMeetingsPlannedBooksOnlyTheTimeWorked)
+{
+    const QDate today = QDateTime::fromSecsSinceEpoch(now).date();
+    const QDate nextDay = today.addDays(1);
+    const auto at = [](const QDate &day, int h, int m) { return QDateTime(day, QTime(h, m)).toSecsSinceEpoch(); };
+    addEntry(97, at(today.addDays(-1), 7, 0), at(today.addDays(-1), 8, 0)); // makes the project the dialog needs
+    addFavourite(2, QStringLiteral("Rapport"));
+    ASSERT_NO_FATAL_FAILURE(startBoth(QStringLiteral("2")));
+    DrivenProgram &main = *mainProgram;
+    DrivenProgram &tray = *trayProgram;
+    // The live entries from today on, "hh:mm-hh:mm Title" ("+1" the next
+    // day, "..." for one running, "-" for no title: the meetings).
+    const auto rows = [&] {
+        SQLite::CmyDataBase db;
+        db.OpenReadOnly(path);
+        SQLite::MyTablePtr t = db.Query(QStringLiteral("select Debut, Fin, ifnull(nullif(Title, ''), '-') from Taches "
+                                                       "where Deleted=0 and Debut >= %1 order by Debut, Id")
+                                            .arg(at(today, 0, 0)));
+        const auto time = [&](qint64 v) {
+            const QDateTime d = QDateTime::fromSecsSinceEpoch(v);
+            return d.toString(QStringLiteral("hh:mm")) + (d.date() == nextDay ? QStringLiteral("+1") : QString());
+        };
+        QStringList out;
+        for (int r = 0; t && r < t->rowCount(); ++r) {
+            const qint64 fin = t->GetInt64At(r, 1);
+            out << time(t->GetInt64At(r, 0)) + u'-' + (fin == 0 ? QStringLiteral("...") : time(fin)) + u' '
+                    + t->GetCell(r, 2);
+        }
+        return out.join(QStringLiteral(", "));
+    };
+    const auto meeting = [&](qint64 from, qint64 to) {
+        ASSERT_EQ(main.Ask(QStringLiteral("hold")), QStringLiteral("ok"));
+        ASSERT_EQ(main.Ask(QStringLiteral("later new-entry %1 %2").arg(from).arg(to)), QStringLiteral("ok"));
+        ASSERT_EQ(main.WaitFor(QStringLiteral("modal"), QStringLiteral("CDlgTask")), QStringLiteral("ok"));
+        ASSERT_EQ(main.Ask(QStringLiteral("key 1077 Down")), QStringLiteral("ok")) << "the project";
+        ASSERT_EQ(main.Ask(QStringLiteral("click 1")), QStringLiteral("ok"));
+        ASSERT_EQ(main.WaitFor(QStringLiteral("modal"), QStringLiteral("none")), QStringLiteral("ok"))
+            << "no question about the running task";
+        ASSERT_EQ(main.Ask(QStringLiteral("release")), QStringLiteral("ok"));
+    };
+
+    setClocks(main, tray, at(today, 9, 5));
+    ASSERT_EQ(tray.Ask(QStringLiteral("click-favourite 2")), QStringLiteral("ok"));
+    setClocks(main, tray, at(today, 10, 0));
+    ASSERT_NO_FATAL_FAILURE(meeting(at(today, 11, 1), at(today, 11, 59)));
+    ASSERT_NO_FATAL_FAILURE(meeting(at(nextDay, 10, 0), at(nextDay, 10, 59)));
+    EXPECT_EQ(rows(), QStringLiteral("09:05-... Rapport, 11:01-11:59 -, 10:00+1-10:59+1 -"));
+    const QString running = cell(QStringLiteral("select Id||' '||Debut||' 0' from Taches where Fin=0"));
+    EXPECT_EQ(tray.WaitFor(QStringLiteral("last"), running), QStringLiteral("ok")) << "the task, not a meeting";
+
+    // The sleep at 18:00 stops the task then, giving way to the meeting.
+    setClocks(main, tray, at(today, 18, 0));
+    ASSERT_EQ(tray.Ask(QStringLiteral("sleep")), QStringLiteral("ok"));
+    EXPECT_EQ(rows(), QStringLiteral("09:05-11:01 Rapport, 11:01-11:59 -, 11:59-18:00 Rapport, "
+                                     "10:00+1-10:59+1 -"));
+    EXPECT_EQ(main.WaitFor(QStringLiteral("running"), QStringLiteral("none")), QStringLiteral("ok"));
+    ASSERT_EQ(tray.Ask(QStringLiteral("poll")), QStringLiteral("ok"));
+    EXPECT_EQ(tray.WaitFor(QStringLiteral("today"), QStringLiteral("8:55")), QStringLiteral("ok"))
+        << "1:56 and 6:01 of the task, 0:58 of the meeting";
+
+    // The wake next morning books nothing of the night; Pause has nothing
+    // to stop; Reprendre takes up the task worked.
+    setClocks(main, tray, at(nextDay, 8, 30));
+    ASSERT_EQ(tray.Ask(QStringLiteral("wake")), QStringLiteral("ok"));
+    EXPECT_EQ(rows(), QStringLiteral("09:05-11:01 Rapport, 11:01-11:59 -, 11:59-18:00 Rapport, "
+                                     "10:00+1-10:59+1 -"));
+    setClocks(main, tray, at(nextDay, 8, 31));
+    EXPECT_EQ(main.Ask(QStringLiteral("trigger %1").arg(MainPause)), QStringLiteral("disabled"));
+    ASSERT_EQ(main.Ask(QStringLiteral("trigger %1").arg(MainResume)), QStringLiteral("ok"));
+    EXPECT_EQ(main.WaitFor(QStringLiteral("modal"), QStringLiteral("none")), QStringLiteral("ok"));
+    EXPECT_EQ(rows(), QStringLiteral("09:05-11:01 Rapport, 11:01-11:59 -, 11:59-18:00 Rapport, "
+                                     "08:31+1-... Rapport, 10:00+1-10:59+1 -"));
+
+    // The tray pauses it and starts a favourite, the meeting planned later.
+    const QString resumed = cell(QStringLiteral("select Id||' '||Debut||' 0' from Taches where Fin=0"));
+    EXPECT_EQ(tray.WaitFor(QStringLiteral("last"), resumed), QStringLiteral("ok"));
+    setClocks(main, tray, at(nextDay, 8, 40));
+    ASSERT_EQ(tray.Ask(QStringLiteral("click %1").arg(TrayTaskButton)), QStringLiteral("ok"));
+    setClocks(main, tray, at(nextDay, 8, 45));
+    ASSERT_EQ(tray.Ask(QStringLiteral("click-favourite 2")), QStringLiteral("ok"));
+    EXPECT_EQ(rows(), QStringLiteral("09:05-11:01 Rapport, 11:01-11:59 -, 11:59-18:00 Rapport, "
+                                     "08:31+1-08:40+1 Rapport, 08:45+1-... Rapport, 10:00+1-10:59+1 -"));
+    EXPECT_EQ(tray.Ask(QStringLiteral("boxes")), QString()) << "nothing refused";
+    EXPECT_EQ(main.Ask(QStringLiteral("boxes")), QString());
+}
+
 // A task started in the tray at 10:00; at noon an interruption 10:30-11:00
 // is entered in the entry dialog and the task gives way: it ends at 10:30 and
 // runs on from 11:00 as an entry of its own, which the tray shows and

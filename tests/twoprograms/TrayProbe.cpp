@@ -15,6 +15,7 @@
 #include "CViewTask.h"
 #include "CZarvoTrayApp.h"
 #include "CZarvoTrayDlg.h"
+#include "PowerEvents.h"
 #include "ProgramDriver.h"
 #include "TrayCommands.h"
 #include "TrayDialogs.h"
@@ -283,6 +284,8 @@ QString dialogClear()
 //                         in minutes of the day
 //   poll               -> ok once the window's poll timer has run, as
 //                         it does every 10 seconds
+//   sleep | wake       -> ok once the machine's sleep (or its wake) was
+//                         told to the window as the desktop tells it
 //   poll-timer off|on  -> ok: the window's timer stopped (only a change
 //                         notice, or a poll asked here, then reads the
 //                         database) or started again
@@ -401,6 +404,16 @@ bool probe(const QStringList &words, QString &answer)
         if (id != 0) {
             QTimerEvent tick(id);
             QCoreApplication::sendEvent(app->Window(), &tick);
+            answer = QStringLiteral("ok");
+        }
+    } else if (key == u"sleep" || key == u"wake") {
+        auto *power = app->Window() ? app->Window()->findChild<Platform::PowerEvents *>() : nullptr;
+        answer = QStringLiteral("none");
+        if (power) {
+            if (key == u"sleep")
+                emit power->suspending();
+            else
+                emit power->resumed();
             answer = QStringLiteral("ok");
         }
     } else if (key == u"poll-timer") {

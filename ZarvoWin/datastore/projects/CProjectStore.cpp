@@ -624,6 +624,32 @@ std::vector<tDeletedRecord> CProjectStore::DeletedRecordsOf(int projectId, int a
     return found;
 }
 
+void CProjectStore::CombinationNames(int projectId, int activityId, const std::vector<tDeletedRecord> &deleted,
+                                     QString &projectName, QString &activityName) const
+{
+    projectName = EntryProjectFullName(projectId);
+    activityName = EntryActivityName(activityId);
+    for (const tDeletedRecord &record : deleted) {
+        if (record.kind == DeletedName::Kind::Project && projectName.isEmpty())
+            projectName = record.MarkedName();
+        else if (record.kind == DeletedName::Kind::Activity && activityName.isEmpty())
+            activityName = record.MarkedName();
+    }
+}
+
+QString CProjectStore::CombinationName(int projectId, int activityId,
+                                      const std::vector<tDeletedRecord> &deleted) const
+{
+    QString projectName;
+    QString activityName;
+    CombinationNames(projectId, activityId, deleted, projectName, activityName);
+    if (projectName.isEmpty())
+        return activityName;
+    if (activityName.isEmpty())
+        return projectName;
+    return Formatter::sprintf(u"%s - %s", {projectName, activityName});
+}
+
 // ---------------------------------------------------------------- recent list
 
 void CProjectStore::AddHistory(int projectId, int activityId, int rateId)
@@ -747,15 +773,10 @@ void CProjectStore::FillHistoryTree(CTreeFiller &tree, CTreeFiller::Item parentI
         const tHistory &h = m_history[i];
         // A deleted project, activity or rate is named marked, so that the
         // combination shows why it starts nothing.
-        QString project = EntryProjectFullName(h.IdProjet);
-        QString activity = EntryActivityName(h.IdActivite);
         const std::vector<tDeletedRecord> deleted = DeletedRecordsOf(h.IdProjet, h.IdActivite, h.IdTauxHoraire);
-        for (const tDeletedRecord &record : deleted) {
-            if (record.kind == DeletedName::Kind::Project && project.isEmpty())
-                project = record.MarkedName();
-            else if (record.kind == DeletedName::Kind::Activity && activity.isEmpty())
-                activity = record.MarkedName();
-        }
+        QString project;
+        QString activity;
+        CombinationNames(h.IdProjet, h.IdActivite, deleted, project, activity);
         const QString text =
             tDeletedRecord::Label(Formatter::sprintf(u"%s - %s", {project, activity}), deleted,
                                   tDeletedRecord::ShownKind(DeletedName::Kind::Project)

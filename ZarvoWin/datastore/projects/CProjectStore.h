@@ -150,6 +150,17 @@ public:
     // The name of an id no row has: the marker alone for a real id, empty
     // for none.
     static QString VanishedName(DeletedName::Kind kind, int id);
+    // The full name of the project and the name of the activity a favourite
+    // or a recent combination names, as the lists show them: a deleted one
+    // marked; one the store cannot name, by the record of `deleted` (what
+    // DeletedRecordsOf or the file says is deleted) of its kind, marked, or
+    // its marker alone when no row has it ("(projet supprimé)"); empty for
+    // none.
+    void CombinationNames(int projectId, int activityId, const std::vector<tDeletedRecord> &deleted,
+                          QString &projectName, QString &activityName) const;
+    // The two joined by " - ", as a message names an untitled favourite;
+    // one alone when the other is empty.
+    QString CombinationName(int projectId, int activityId, const std::vector<tDeletedRecord> &deleted) const;
 
     // ---- recent list ----
     void AddHistory(int projectId, int activityId, int rateId);

@@ -741,6 +741,14 @@ CDatabaseFile::LockResult CDatabaseFile::LockIfUnchanged(const QString &target, 
         sqlite3_close(db);
         return failed(LockResult::Failed);
     }
+    // A file its user may not write is opened for reading alone, and SQLite
+    // grants such a connection the write lock all the same: nothing could
+    // be written through it, nor, as the user asked, over the file.
+    if (sqlite3_db_readonly(db, "main") != 0) {
+        sqlite3_close(db);
+        error = SQLITE_READONLY;
+        return failed(LockResult::Failed);
+    }
     sqlite3_busy_timeout(db, busyTimeoutMs());
     // Only a lock: its end leaves a write-ahead log as the file's own
     // connections left it.

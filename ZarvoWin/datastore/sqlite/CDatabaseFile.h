@@ -206,8 +206,9 @@ public:
     // whose change counter the caller read: Held, or ChangedMeanwhile when
     // another connection committed since or is writing now (its lock is
     // not to be had past the wait) or the counter cannot be read, or
-    // Failed when the file cannot be opened. On failure `sqliteError` (may
-    // be null) receives SQLite's code.
+    // Failed when the file cannot be opened for writing (one its user may
+    // only read included). On failure `sqliteError` (may be null) receives
+    // SQLite's code.
     enum class LockResult { Held, Failed, ChangedMeanwhile };
     static LockResult LockIfUnchanged(const QString &target, quint32 changeCounter, WriteLock &lock,
                                       int *sqliteError = nullptr);

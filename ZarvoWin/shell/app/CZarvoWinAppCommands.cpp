@@ -527,7 +527,7 @@ bool CZarvoWinApp::OnPause()
     bool stopped = false;
     {
         WaitCursor wait;
-        stopped = db.StopTimeEntry(entry.Id, now);
+        stopped = db.StopTimeEntry(entry.Id, now, CBdD::GiveWay);
     }
     if (!stopped) {
         ShowWriteFailure();
@@ -554,6 +554,9 @@ bool CZarvoWinApp::OnResume()
     const tTacheFull &last = hand.Entry();
     tTacheFull entry = newEntry(last.IdProjet, last.IdActivite, last.IdTauxHoraire);
     entry.IdTauxHoraire = CBdD().RateInPlaceOf(entry.IdTauxHoraire, entry.Debut);
+    // A copy books new time: never on a record deleted since, in silence.
+    if (!DeletedRecordStart::MayCopy(MainWindow(), entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire))
+        return false;
     entry.Facture = last.Facture;
     entry.Title = last.Title;
     entry.Notes = last.Notes;

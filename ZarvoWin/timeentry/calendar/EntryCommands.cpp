@@ -5,6 +5,7 @@
 #include "CDayCache.h"
 #include "CTimeEntryHost.h"
 #include "Clock.h"
+#include "DeletedRecordStart.h"
 #include "EntryDialogRules.h"
 #include "LocalTime.h"
 #include "MessageBoxParams.h"
@@ -64,7 +65,7 @@ void Delete(CTimeEntryHost &host)
     }
 }
 
-void ResumeNow(CTimeEntryHost &host)
+void ResumeNow(CTimeEntryHost &host, QWidget *owner)
 {
     tTacheFull entry;
     if (!readSelected(host, entry))
@@ -74,6 +75,9 @@ void ResumeNow(CTimeEntryHost &host)
     entry.Fin = 0;
     // The copy books the rate made in place of the entry's since.
     entry.IdTauxHoraire = CBdD().RateInPlaceOf(entry.IdTauxHoraire, entry.Debut);
+    // A copy books new time: never on a record deleted since, in silence.
+    if (!DeletedRecordStart::MayCopy(owner, entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire))
+        return;
     host.StartTask(entry, -1);
 }
 

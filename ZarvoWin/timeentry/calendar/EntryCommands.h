@@ -26,8 +26,10 @@ void Edit(CTimeEntryHost &host);
 // The entry dialog in its delete mode; after OK nothing is selected.
 void Delete(CTimeEntryHost &host);
 // A copy of the selected entry starts running now (its project, activity,
-// rate, title and notes), ending the one that runs.
-void ResumeNow(CTimeEntryHost &host);
+// rate, title and notes), ending the one that runs. A copy of an entry
+// booked to a record deleted since starts nothing: `owner` owns the
+// message that says so.
+void ResumeNow(CTimeEntryHost &host, QWidget *owner);
 // The selected entry's project, activity, rate and title become a
 // favourite; "Le favori existe déjà." when one has them already, the write
 // failure message when it cannot be stored. `owner` owns the messages.

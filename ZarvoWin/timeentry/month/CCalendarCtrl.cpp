@@ -269,7 +269,7 @@ void CCalendarCtrl::OnCommand(int id)
     case EntryMenus::Delete: EntryCommands::Delete(m_host); break;
     case EntryMenus::SaveAsFavorite: EntryCommands::SaveAsFavorite(m_host, this); break;
     case EntryMenus::EndTask: m_host.PauseTask(); break;
-    case EntryMenus::Resume: EntryCommands::ResumeNow(m_host); break;
+    case EntryMenus::Resume: EntryCommands::ResumeNow(m_host, this); break;
     default: break;
     }
 }

@@ -112,7 +112,7 @@ void CWeekCtrl::OnCommand(int id)
     case EntryMenus::PasteOnCurrentDate: Paste(false); break;
     case EntryMenus::SaveAsFavorite: EntryCommands::SaveAsFavorite(m_host, this); break;
     case EntryMenus::EndTask: m_host.PauseTask(); break;
-    case EntryMenus::Resume: EntryCommands::ResumeNow(m_host); break;
+    case EntryMenus::Resume: EntryCommands::ResumeNow(m_host, this); break;
     case EntryMenus::CancelDrag: CancelDrag(); break;
     default: break;
     }
