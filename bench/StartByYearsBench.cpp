@@ -11,7 +11,8 @@
 // the same load with none kept (the first run, or after a change), which
 // sums every entry. BM_StartToFirstPaintedFrame is the whole start (offscreen, with
 // the calendar window, without the splash's display time) up to the first
-// painted main frame, wired as the program is.
+// painted main frame, wired as the program is. BM_TimerTotalsAsTheClockMoves
+// is the timer's later load of the totals, nothing written.
 //
 // Arguments: years of entries, then 1 when every entry carries the same
 // change stamp.
@@ -22,6 +23,7 @@
 #include "CMainFrame.h"
 #include "CProjectStore.h"
 #include "CUsers.h"
+#include "Clock.h"
 #include "CZarvoWinApp.h"
 #include "Formatter.h"
 #include "RecordedTotalsCache.h"
@@ -34,6 +36,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -157,6 +160,48 @@ BENCHMARK(BM_StartToFirstPaintedFrame)
     ->Args({20, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+// The main window's timer asks for the recorded totals again every few
+// seconds (the project tracking's refresh), with nothing written and the
+// clock a second further each time. Argument 2: 0 with no entry under way,
+// where the change test alone runs; 1 with a meeting under way, drawn
+// ahead in the calendar (it ends in a week), whose time worked grows with
+// the clock: the totals are made again from what the last load kept, the
+// history not read again.
+void BM_TimerTotalsAsTheClockMoves(benchmark::State &state)
+{
+    selectScene(int(state.range(0)), false);
+    CZarvoWinApp app;
+    app.Users().LoadSelectedUser();
+    qint64 now = QDateTime(LastDay.addDays(1), QTime(12, 0)).toSecsSinceEpoch();
+    const bool meeting = state.range(1) != 0;
+    {
+        CBdD db;
+        SQLite::MyTablePtr booked = db.Query(u"select IdProjet, IdActivite from Taches where Deleted=0 limit 1");
+        const int project = booked.hasRows() ? booked->GetCell(0, 0).toInt() : -1;
+        const int activity = booked.hasRows() ? booked->GetCell(0, 1).toInt() : -1;
+        db.Execute(u"delete from Taches where Title='meeting under way'");
+        if (meeting)
+            db.Execute(Formatter::sprintf(
+                u"insert into Taches (Debut, Fin, IdProjet, IdActivite, Facture, IdTauxHoraire, Deleted, Title, "
+                u"Notes, Date_Modif) values (%I64d, %I64d, %d, %d, 0, -1, 0, 'meeting under way', '', %I64d)",
+                {now - 1800, now + 7 * 86400, project, activity, now - 3600}));
+        Platform::Clock::setFixedNow(now);
+        db.InitForecast(true);
+    }
+    int moved = 0;
+    for (auto _ : state) {
+        Platform::Clock::setFixedNow(++now);
+        moved += CBdD().InitForecast(false) ? 1 : 0;
+    }
+    Platform::Clock::reset();
+    state.counters["moved"] = moved;
+}
+BENCHMARK(BM_TimerTotalsAsTheClockMoves)
+    ->Args({20, 0})
+    ->Args({20, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 } // namespace
 

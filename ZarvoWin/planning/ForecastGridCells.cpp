@@ -100,6 +100,9 @@ QString ForecastGridCells::CellText(int id, const CProject &node, bool totalRow,
 
 int ForecastGridCells::ShownStatus(const CProject &node)
 {
+    // A deleted project's rows only keep the time its entries counted.
+    if (node.BelongsToDeletedProject())
+        return 0;
     if (node.IsInactive())
         return tForecast::StatusInactive;
     if (node.IsCompleted())

@@ -1681,9 +1681,17 @@ TEST_F(TimeEntriesDb, IndexesAreMadeForOldFilesTooWithoutAVersionChange)
          u"order by Debut asc",
          "TachesFin (Fin>? AND Fin<?)"},
         {u"select max(Fin - Debut) from Taches", "TachesLength"},
+        // The recorded totals of the entries ended by an instant: one pass
+        // over the covering index, not the whole history through the index
+        // on the end; the entries not ended then through that index.
         {u"select IdProjet, IdActivite, count() as NbTask, sum(Fin-Debut) as Total, Min(Debut) as MinDeb, "
-         u"Max(Fin) as MaxFin FROM Taches where Taches.Deleted=0 and Fin > 0 group by IdProjet, IdActivite",
+         u"Max(Fin) as MaxFin FROM Taches where Taches.Deleted=0 and Fin > 0 and +Fin <= 1700000000 group by "
+         u"IdProjet, IdActivite",
          "COVERING INDEX TachesTotals"},
+        {u"select IdProjet, count() as NbTask, sum(Fin-Debut) as Total, Min(Debut) as MinDeb, Max(Fin) as "
+         u"MaxFin FROM Taches where Taches.Deleted=0 and Fin > 0 and +Fin <= 1700000000 group by IdProjet",
+         "COVERING INDEX TachesTotals"},
+        {u"select IdProjet, IdActivite, Debut, Fin from Taches where Deleted=0 and Fin > 1700000000", "TachesFin (Fin>?)"},
         {u"select Date_Modif from Taches order by Date_Modif desc limit 1", "TachesModif"},
         {u"Select Projets.*,ProjectChilds.Childs FROM Projets left join ProjectChilds on "
          u"ProjectChilds.IdProject=Projets.Id where Projets.Deleted=0 order by Projets.Nom asc",

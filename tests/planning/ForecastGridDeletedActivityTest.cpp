@@ -198,6 +198,11 @@ TEST_F(ForecastGridDeletedActivityTest, ADeletedProjectHasItsRowWhereItsEntriesC
     EXPECT_EQ(parentOf(phase), audit);
     EXPECT_EQ(parentOf(old), -1);
     EXPECT_TRUE(grid->Item(grid->Model().FindRow(old))->parent == grid->Model().Root());
+    // Its rows show no status: no work is planned on them, and "En cours"
+    // or "En attente" would say otherwise.
+    for (int id : {audit, phase, old})
+        EXPECT_EQ(grid->GetCellText(3, grid->Item(grid->Model().FindRow(id))), QString()) << id;
+    EXPECT_FALSE(grid->GetCellText(3, grid->Item(grid->Model().FindRow(client))).isEmpty());
 
     // Every row's children add up to it, to the second, and the total row's
     // rows to the total.

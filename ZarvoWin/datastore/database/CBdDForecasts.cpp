@@ -366,13 +366,16 @@ bool CBdD::InitForecast(bool full)
     SQLite::MyTablePtr t;
     SQLite::MyTablePtr notEnded;
     if (!fromSnapshot) {
+        // One pass over the covering index of the totals, as without the
+        // bound: "+Fin" keeps SQLite from reading the whole history through
+        // the index on the end, row by row.
         t = Query(Formatter::sprintf(
             options.showActivities
                 ? u"select IdProjet, IdActivite, count() as NbTask, sum(Fin-Debut) as Total, Min(Debut) as MinDeb, "
-                  u"Max(Fin) as MaxFin FROM Taches where Taches.Deleted=0 and Fin > 0 and Fin <= %I64d group by "
+                  u"Max(Fin) as MaxFin FROM Taches where Taches.Deleted=0 and Fin > 0 and +Fin <= %I64d group by "
                   u"IdProjet, IdActivite"
                 : u"select IdProjet, count() as NbTask, sum(Fin-Debut) as Total, Min(Debut) as MinDeb, Max(Fin) as "
-                  u"MaxFin FROM Taches where Taches.Deleted=0 and Fin > 0 and Fin <= %I64d group by IdProjet",
+                  u"MaxFin FROM Taches where Taches.Deleted=0 and Fin > 0 and +Fin <= %I64d group by IdProjet",
             {readAt}));
         // The entries not ended yet (planned later, or in progress): few,
         // found by the index on the end.
