@@ -75,18 +75,7 @@ bool CTrayDatabase::StopTasks(const std::vector<int> &ids, qint64 end)
 {
     if (ids.size() == 1)
         return StopTask(ids.front(), end);
-    if (ids.empty() || !CanWrite() || !m_db.BeginWrite())
-        return false;
-    int rc = 0;
-    for (int id : ids) {
-        rc = m_db.UpdateRow(CBdD::TableTaches, id,
-                            Formatter::sprintf(u"update Taches set Fin=%I64d where Id=%d and Fin=0 and Deleted=0 and "
-                                               u"Debut <= %I64d",
-                                               {end, id, end}));
-        if (rc != 0)
-            break;
-    }
-    return m_db.EndWrite(rc == 0);
+    return CanWrite() && m_db.StopTimeEntries(ids, end);
 }
 
 bool CTrayDatabase::ReopenTask(int id, qint64 stoppedAt)

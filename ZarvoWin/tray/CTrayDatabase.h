@@ -73,9 +73,9 @@ public:
     // with nothing written, when it does not run (any more).
     bool StopTask(int id, qint64 end);
     // Ends the running entries `ids` at `end` in one write: one alone as
-    // StopTask does; several, run side by side by choice, each as it is
-    // (none is taken for a meeting another ran into). False, with nothing
-    // written, when one of them no longer runs or starts after `end`.
+    // StopTask does; several, run side by side by choice, each giving way
+    // to the meetings it ran into but never to another of them
+    // (CBdD::StopTimeEntries); one that no longer runs keeps its end.
     bool StopTasks(const std::vector<int> &ids, qint64 end);
     // Runs again the entry `id` that a stop ended at `stoppedAt` (its end
     // back to 0); false, with nothing written, when its end is no longer

@@ -20,7 +20,8 @@ protected:
     {
         EntryDialogFixture::SetUp();
         for (int minutes : {0, 30, 60})
-            ids.push_back(saveEntry(at(Today, 8, minutes), at(Today, 8, minutes + 10)));
+            ids.push_back(saveEntry(at(Today, 8 + minutes / 60, minutes % 60),
+                                    at(Today, 8 + minutes / 60, minutes % 60 + 10)));
         CBdD().Execute(u"update Taches set Fin=0");
     }
     static qint64 endOf(int id)
@@ -91,16 +92,24 @@ TEST_F(CDlgListEnCoursTest, AFailureStopsTheRoundAndARetryLeavesWhatEndedAlone)
     ASSERT_EQ(boxes.AskedBoxes().size(), 1u);
     EXPECT_EQ(boxes.AskedBoxes()[0].text, Platform::Texts::get(226));
     EXPECT_EQ(boxes.AskedBoxes()[0].caption, Platform::Texts::get(173));
+    // One write for all: nothing ended, and the list still shows every one.
+    for (const tRunningCard &card : cards)
+        EXPECT_EQ(endOf(card.id), 0) << card.id;
+    EXPECT_EQ(dialog.List()->Cards().size(), 3u);
+
+    // A click on the first card ends it alone.
+    dialog.List()->resize(400, 5 * CListeTache::CardPitch);
+    clickList(dialog, 10);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(endOf(cards[0].id), at(Today, 10, 0));
     EXPECT_EQ(endOf(cards[1].id), 0);
-    EXPECT_EQ(endOf(cards[2].id), 0) << "nothing after the failure";
-    // The list shows what still runs.
-    ASSERT_EQ(dialog.List()->Cards().size(), 2u);
-    EXPECT_EQ(dialog.List()->Cards()[0].id, cards[1].id);
 
     // Later, with the file writable again, the rest ends; the first keeps its end.
     CBdD().Execute(u"drop trigger refuse");
     Platform::Clock::setFixedNow(at(Today, 10, 20));
+    dialog.setResult(0);
+    dialog.List()->Reload();
+    ASSERT_EQ(dialog.List()->Cards().size(), 2u);
     click(dialog, CDlgListEnCours::IdEndAll);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(endOf(cards[0].id), at(Today, 10, 0));
@@ -125,11 +134,48 @@ TEST_F(CDlgListEnCoursTest, AnEntryEndedMeanwhileKeepsItsEnd)
     for (int id : {first, second})
         CBdD().Execute(QStringLiteral("update Taches set Fin=0 where Id=%1").arg(id));
     again.List()->Reload();
-    CBdD().Execute(QStringLiteral("update Taches set Fin=%1 where Id=%2").arg(at(Today, 9, 50)).arg(second));
+    CBdD().Execute(QStringLiteral("update Taches set Fin=%1 where Id=%2").arg(at(Today, 8, 40)).arg(second));
     click(again, CDlgListEnCours::IdEndAll);
     EXPECT_EQ(again.result(), QDialog::Accepted);
-    EXPECT_EQ(endOf(first), at(Today, 10, 0));
-    EXPECT_EQ(endOf(second), at(Today, 9, 50));
+    EXPECT_EQ(endOf(second), at(Today, 8, 40));
+    // The first then gives way to it, as its time counted while it ran on
+    // alone: two live rows never cover the same time once stopped.
+    EXPECT_EQ(liveEntries(), span(at(Today, 8, 0), at(Today, 8, 30)) + u' ' + span(at(Today, 8, 30), at(Today, 8, 40))
+                                 + u' ' + span(at(Today, 8, 40), at(Today, 10, 0)) + u' '
+                                 + span(at(Today, 9, 0), at(Today, 10, 0)));
+}
+
+// Entries run side by side and ended together keep their time side by side,
+// and each gives way to the meeting it ran into, planned ahead while they
+// ran: 8:00-10:00 around 9:15-9:30, 8:30 and 9:00 likewise, all three
+// running through it. One undo puts them all back running.
+TEST_F(CDlgListEnCoursTest, EndingAllGivesWayToTheMeetingsButNotToEachOther)
+{
+    const int meeting = saveEntry(at(Today, 9, 15), at(Today, 9, 30));
+    CDlgListEnCours dialog;
+    ASSERT_EQ(dialog.List()->Cards().size(), 3u);
+    history.Reset();
+    click(dialog, CDlgListEnCours::IdEndAll);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    for (int id : ids)
+        EXPECT_EQ(endOf(id), at(Today, 9, 15)) << id;
+    EXPECT_EQ(endOf(meeting), at(Today, 9, 30));
+    EXPECT_EQ(liveEntries(), span(at(Today, 8, 0), at(Today, 9, 15)) + u' ' + span(at(Today, 8, 30), at(Today, 9, 15))
+                                 + u' ' + span(at(Today, 9, 0), at(Today, 9, 15)) + u' '
+                                 + span(at(Today, 9, 15), at(Today, 9, 30)) + u' '
+                                 + span(at(Today, 9, 30), at(Today, 10, 0)) + u' '
+                                 + span(at(Today, 9, 30), at(Today, 10, 0)) + u' '
+                                 + span(at(Today, 9, 30), at(Today, 10, 0)));
+    ASSERT_TRUE(history.CanUndo());
+    EXPECT_EQ(history.Undo(), CAnnulation::Outcome::Done);
+    EXPECT_FALSE(history.CanUndo());
+    for (int id : ids)
+        EXPECT_EQ(endOf(id), 0) << id;
+    EXPECT_EQ(liveEntries(), QStringLiteral("%1-0 %2-0 %3-0 %4")
+                                 .arg(at(Today, 8, 0))
+                                 .arg(at(Today, 8, 30))
+                                 .arg(at(Today, 9, 0))
+                                 .arg(span(at(Today, 9, 15), at(Today, 9, 30))));
 }
 
 TEST_F(CDlgListEnCoursTest, CancelEndsNothingAndEveryControlHasItsText)

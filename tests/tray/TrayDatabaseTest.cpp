@@ -274,6 +274,37 @@ TEST_F(TrayDatabaseTest, StopsAndReopensTouchOnlyTheEntryAsItWasLeft)
     }
 }
 
+// Entries run side by side, stopped together (a pause, or the standby,
+// with several running): one write, each giving way to the meeting it ran
+// into and never to another of them; one that another program stopped
+// meanwhile keeps its end.
+TEST_F(TrayDatabaseTest, EntriesRunSideBySideStopTogetherAroundTheirMeetings)
+{
+    put(101, at(9, 0), 0, QStringLiteral("first"));
+    put(102, at(9, 30), 0, QStringLiteral("second"));
+    put(103, at(10, 0), at(10, 30), QStringLiteral("meeting"));
+    put(104, at(8, 0), at(8, 45), QStringLiteral("stopped meanwhile"));
+    const auto rows = [this] {
+        return cell(QStringLiteral("select group_concat(Title || ' ' || Debut || '-' || Fin, ', ') from "
+                                   "(select Title, Debut, Fin from Taches where Deleted=0 order by Debut, Id)"));
+    };
+    const QString before = rows();
+    CTrayDatabase db(path);
+    ++now;
+    ASSERT_TRUE(db.StopTasks({101, 102, 104}, at(12, 0)));
+    EXPECT_EQ(rows(), QStringLiteral("stopped meanwhile %6-%7, first %1-%2, second %3-%2, meeting %2-%4, "
+                                     "first %4-%5, second %4-%5")
+                          .arg(at(9, 0))
+                          .arg(at(10, 0))
+                          .arg(at(9, 30))
+                          .arg(at(10, 30))
+                          .arg(at(12, 0))
+                          .arg(at(8, 0))
+                          .arg(at(8, 45)))
+        << "before: " << before.toStdString();
+    EXPECT_EQ(cell(QStringLiteral("select Value from Infos where Name='Modif'")), QString::number(now));
+}
+
 // The task in hand is the live running entry, else the live entry that
 // ended last at or before now: neither the one that started last nor a
 // meeting planned for later.

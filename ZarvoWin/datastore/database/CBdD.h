@@ -370,6 +370,13 @@ public:
     static constexpr bool GiveWay = true;
     static constexpr bool EndAsIs = false;
     bool StopTimeEntry(int id, qint64 end, bool giveWay = GiveWay);
+    // Ends the live running entries `ids` at `end` in one write (one undo
+    // step), each giving way to the finished entries it ran into but never
+    // to another of `ids`: entries run side by side and stopped together
+    // each keep their time. An entry of `ids` that no longer runs (ended or
+    // deleted meanwhile) or starts after `end` is left as it is; false, with
+    // nothing written, only when the file cannot be read or written.
+    bool StopTimeEntries(const std::vector<int> &ids, qint64 end);
     bool DeleteTimeEntry(int id);
 
     // Overlaps. True when the entry can be stored as it stands: nothing

@@ -244,46 +244,68 @@ bool readCollisions(CBdD &db, const tTacheFull &entry, qint64 now, std::vector<t
     return true;
 }
 
-// Inside an open write: ends the live running entry `id` at `end`. With
-// `giveWay` it gives way to the finished entries it ran into (a meeting
-// planned for later that began while it ran, so at or after its start):
-// it keeps the stretches of its time that no such entry takes
-// (TimeEntryOverlap::RunningPieces, which the totals count while it runs),
-// its row the first of them and each further one an entry of its own with
-// the same fields, so that two entries never cover the same time. An entry
-// that began before it is none of these. When nothing of the time is its
-// own it ends at its start, as a stop at that very instant does. False,
-// with nothing written, when the entry is not live and running, or when
-// `end` lies before its start.
-bool endRunningEntry(CBdD &db, int id, qint64 end, bool giveWay = true)
+// A stop worked out before anything is written: the running entry as read
+// and the stretches it keeps.
+struct PlannedStop
 {
+    tTacheFull running;
+    std::vector<tDebutFin> pieces;
+};
+
+// Inside an open write, reading only: how the live running entry `id`
+// ends at `end`. With `giveWay` it gives way to the finished entries it ran
+// into (a meeting planned for later that began while it ran, so at or after
+// its start): it keeps the stretches of its time that no such entry takes
+// (TimeEntryOverlap::RunningPieces, which the totals count while it runs),
+// so that two entries never cover the same time. An entry that began before
+// it is none of these, nor one still running. When nothing of the time is
+// its own it ends at its start, as a stop at that very instant does. False
+// when the entry is not live and running, when `end` lies before its start,
+// or (with `failed` set) when the file cannot be read.
+bool planStop(CBdD &db, int id, qint64 end, bool giveWay, PlannedStop &stop, bool &failed)
+{
+    failed = false;
     SQLite::MyTablePtr t =
         db.Query(Formatter::sprintf(u"Select * FROM Taches Where Id=%d and Fin=0 and Deleted=0", {id}));
-    if (!t.hasRows())
+    if (!t) {
+        failed = true;
         return false;
-    tTacheFull running;
-    EntryColumns(*t).Read(*t, 0, running);
-    if (end < running.Debut)
+    }
+    if (t->rowCount() == 0)
         return false;
-    std::vector<tDebutFin> pieces;
+    EntryColumns(*t).Read(*t, 0, stop.running);
+    if (end < stop.running.Debut)
+        return false;
+    stop.pieces.clear();
     if (giveWay) {
-        SQLite::MyTablePtr met = db.Query(CBdD::FinishedEntriesStartedWithinSql(running.Debut, end));
-        if (!met)
+        SQLite::MyTablePtr met = db.Query(CBdD::FinishedEntriesStartedWithinSql(stop.running.Debut, end));
+        if (!met) {
+            failed = true;
             return false;
+        }
         std::vector<tDebutFin> others(size_t(met->rowCount()));
         for (int r = 0; r < met->rowCount(); ++r)
             others[size_t(r)] = {met->GetInt64At(r, 0), met->GetInt64At(r, 1)};
-        pieces = TimeEntryOverlap::RunningPieces(running.Debut, end, others);
-    } else if (end > running.Debut) {
-        pieces.push_back({running.Debut, end});
+        stop.pieces = TimeEntryOverlap::RunningPieces(stop.running.Debut, end, others);
+    } else if (end > stop.running.Debut) {
+        stop.pieces.push_back({stop.running.Debut, end});
     }
-    const tDebutFin first = pieces.empty() ? tDebutFin{running.Debut, running.Debut} : pieces.front();
-    if (!changeEntryColumns(db, id, {u"Debut", u"Fin"},
+    return true;
+}
+
+// Inside an open write: stores a planned stop, the running row the first
+// stretch and each further one an entry of its own with the same fields.
+bool writeStop(CBdD &db, const PlannedStop &stop)
+{
+    const tTacheFull &running = stop.running;
+    const tDebutFin first =
+        stop.pieces.empty() ? tDebutFin{running.Debut, running.Debut} : stop.pieces.front();
+    if (!changeEntryColumns(db, running.Id, {u"Debut", u"Fin"},
                             Formatter::sprintf(u"Debut=%I64d,Fin=%I64d", {first.Debut, first.Fin}),
                             QStringLiteral("Fin=0 and Deleted=0")))
         return false;
-    for (size_t i = 1; i < pieces.size(); ++i) {
-        const tDebutFin piece = pieces[i];
+    for (size_t i = 1; i < stop.pieces.size(); ++i) {
+        const tDebutFin piece = stop.pieces[i];
         if (db.InsertNewRow(CBdD::TableTaches,
                             [&](int newId) { return insertEntryStatement(newId, piece.Debut, piece.Fin, running); })
             < 0)
@@ -566,7 +588,9 @@ static bool saveEntryRows(CBdD &db, const tTacheFull &entry, bool &projectChange
         if (running.hasRows()) {
             const int r = running->GetIntAt(0, 0, -1);
             const qint64 end = std::max(running->GetInt64At(0, 1), std::min(entry.Debut, Platform::Clock::now()));
-            if (!endRunningEntry(db, r, end))
+            PlannedStop stop;
+            bool failed = false;
+            if (!planStop(db, r, end, CBdD::GiveWay, stop, failed) || !writeStop(db, stop))
                 return false;
         }
     }
@@ -644,7 +668,44 @@ bool CBdD::StopTimeEntry(int id, qint64 end, bool giveWay)
     // meanwhile (by the other program) keeps its end, and the stop fails,
     // as does an end before its start. The undo puts back the rows as
     // they were.
-    bool ok = endRunningEntry(*this, id, end, giveWay);
+    PlannedStop stop;
+    bool failed = false;
+    bool ok = planStop(*this, id, end, giveWay, stop, failed) && writeStop(*this, stop);
+    ok = EndWrite(ok);
+    RefreshCurrentEntry();
+    NotifyWindows(0, 0);
+    RunBackupAfterWrite();
+    return ok;
+}
+
+bool CBdD::StopTimeEntries(const std::vector<int> &ids, qint64 end)
+{
+    if (ids.empty())
+        return true;
+    if (!BeginWrite()) {
+        if (IsOpen())
+            RunBackupAfterWrite();
+        return false;
+    }
+    Connection()->SetLastCode(0);
+    // Every stop is worked out before any is written: the entries stopped
+    // together all still run then, so none gives way to another, only to
+    // the finished entries each ran into.
+    std::vector<PlannedStop> stops;
+    stops.reserve(ids.size());
+    bool ok = true;
+    for (int id : ids) {
+        PlannedStop stop;
+        bool failed = false;
+        if (planStop(*this, id, end, GiveWay, stop, failed))
+            stops.push_back(std::move(stop));
+        else if (failed)
+            ok = false;
+        if (!ok)
+            break;
+    }
+    for (size_t i = 0; ok && i < stops.size(); ++i)
+        ok = writeStop(*this, stops[i]);
     ok = EndWrite(ok);
     RefreshCurrentEntry();
     NotifyWindows(0, 0);

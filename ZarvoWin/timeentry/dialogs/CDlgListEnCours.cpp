@@ -75,55 +75,33 @@ QWidget *CDlgListEnCours::Control(int id) const
     return FindControl(this, id);
 }
 
-bool CDlgListEnCours::EndIfRunning(int id, qint64 end)
+void CDlgListEnCours::EndEntries(const std::vector<int> &ids)
 {
-    CBdD db;
-    tTacheFull entry;
-    bool failed = false;
-    if (!db.GetTimeEntry(entry, id, &failed))
-        return !failed; // deleted meanwhile: nothing left to end
-    // Ended meanwhile: its end stays the one it was given.
-    if (entry.Fin != 0)
-        return true;
-    // Entries run side by side by choice end as they are, each at `end`.
-    return db.StopTimeEntry(id, end, CBdD::EndAsIs);
+    bool ended = false;
+    {
+        const CWaitCursor wait;
+        // One that ended meanwhile keeps the end it was given; each gives
+        // way to the meetings it ran into, never to another still running.
+        ended = CBdD().StopTimeEntries(ids, Platform::Clock::now());
+    }
+    if (ended)
+        accept();
+    else
+        Failed();
 }
 
 void CDlgListEnCours::EndEntry(int id)
 {
-    if (id == -1)
-        return;
-    bool ended = false;
-    {
-        const CWaitCursor wait;
-        ended = EndIfRunning(id, Platform::Clock::now());
-    }
-    if (ended)
-        accept();
-    else
-        Failed();
+    if (id != -1)
+        EndEntries({id});
 }
 
 void CDlgListEnCours::EndAll()
 {
-    const qint64 now = Platform::Clock::now();
     std::vector<int> ids;
     for (const tRunningCard &card : m_list->Cards())
         ids.push_back(card.id);
-    bool ended = true;
-    {
-        const CWaitCursor wait;
-        for (int id : ids) {
-            if (!EndIfRunning(id, now)) {
-                ended = false;
-                break;
-            }
-        }
-    }
-    if (ended)
-        accept();
-    else
-        Failed();
+    EndEntries(ids);
 }
 
 void CDlgListEnCours::Failed()

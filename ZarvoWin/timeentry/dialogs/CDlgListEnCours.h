@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <memory>
+#include <vector>
 
 class CListeTache;
 class CRunningCardSource;
@@ -36,13 +37,13 @@ public:
 
     // A click on the list: entry `id` (-1 below the cards) ends now.
     void EndEntry(int id);
-    // Every listed entry ends at one instant.
+    // Every listed entry ends at one instant, in one write.
     void EndAll();
 
 private:
-    // Ends the entry at `end` unless it no longer runs; false when the
-    // entry could not be read or the write failed.
-    static bool EndIfRunning(int id, qint64 end);
+    // Ends the entries `ids` now, in one write, and closes; a failure is
+    // told and the list shows what still runs.
+    void EndEntries(const std::vector<int> &ids);
     void Failed();
 
     std::unique_ptr<CRunningCardSource> m_ownSource;
