@@ -8,7 +8,8 @@
 // without timing. The connection does not wait for the disk at each
 // commit (synchronous off): the flush costs the same at any size and, on a
 // shared machine, varies more than the whole of the stop's own work. A stop looks only at the entries that began inside the
-// running time, so forty years must cost what one year does.
+// running time or were under way at its start, so forty years must cost
+// what one year does.
 //
 // Argument: years of entries.
 #include "BenchFolder.h"

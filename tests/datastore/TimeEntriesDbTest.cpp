@@ -1713,17 +1713,20 @@ TEST_F(TimeEntriesDb, IndexesAreMadeForOldFilesTooWithoutAVersionChange)
             steps += plan->GetCell(r, plan->columnCount() - 1) + u'\n';
         EXPECT_TRUE(steps.contains(QString::fromLatin1(c.step))) << steps.toStdString();
     }
-    // A stop that gives way looks for the entries it ran into among the
-    // live entries' starts inside the running time alone: no scan of the
+    // A stop that gives way looks for the entries it met among the live
+    // entries' starts inside the running time alone: no scan of the
     // history, however long.
     SQLite::MyTablePtr plan = reopened.Query(QStringLiteral("explain query plan ")
-                                             + CBdD::FinishedEntriesStartedWithinSql(at(9, 0), at(12, 0)));
+                                             + CBdD::FinishedEntriesMetSql(at(9, 0), at(12, 0)));
     ASSERT_TRUE(plan.hasRows());
     QString steps;
     for (int r = 0; r < plan->rowCount(); ++r)
         steps += plan->GetCell(r, plan->columnCount() - 1) + u'\n';
     EXPECT_TRUE(steps.contains(QStringLiteral("USING INDEX TachesLiveStart (<expr>>? AND <expr><?)")))
         << steps.toStdString();
+    // And the few under way when it started among the live entries' ends.
+    EXPECT_TRUE(steps.contains(QStringLiteral("USING INDEX TachesLiveEnd (<expr><?)"))) << steps.toStdString();
+    EXPECT_FALSE(steps.contains(QStringLiteral("SCAN"))) << steps.toStdString();
 }
 
 TEST_F(TimeEntriesDb, ALockedFileOpensWithoutTheIndexAndWithoutAnError)

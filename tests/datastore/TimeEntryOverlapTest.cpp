@@ -406,7 +406,11 @@ TEST(TimeEntryOverlap, RunningPiecesLeaveOutTheEntriesThatBeganInsideTheRunningT
          {period(start, at(9, 45))}, {period(at(9, 45), end)}},
         {"one starting at the running start and lasting past the stop: nothing of its own",
          {period(start, at(13, 0))}, {}},
-        {"one that began before it is none of these", {period(at(9, 0), at(9, 30))}, {period(start, end)}},
+        {"one under way when it began (a meeting in progress) keeps its time", {period(at(9, 0), at(9, 30))},
+         {period(at(9, 30), end)}},
+        {"one under way when it began and past the stop: nothing of its own", {period(at(9, 0), at(13, 0))}, {}},
+        {"one that ended at its start or before is none of these",
+         {period(at(8, 0), start), period(at(7, 0), at(8, 0))}, {period(start, end)}},
         {"one starting at the stop or later is none of these",
          {period(end, at(13, 0)), period(at(15, 0), at(16, 0))}, {period(start, end)}},
         {"another running entry takes nothing", {period(at(10, 0), Running)}, {period(start, end)}},
@@ -426,7 +430,7 @@ TEST(TimeEntryOverlap, RunningPiecesLeaveOutTheEntriesThatBeganInsideTheRunningT
                 EXPECT_LE(pieces[i - 1].Fin, pieces[i].Debut);
             }
             for (const tDebutFin &other : c.others) {
-                if (other.Fin != 0 && other.Debut >= start) {
+                if (other.Fin != 0 && (other.Debut >= start || other.Fin > start)) {
                     EXPECT_FALSE(other.Debut < pieces[i].Fin && pieces[i].Debut < other.Fin);
                 }
             }

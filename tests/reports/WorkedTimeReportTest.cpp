@@ -76,8 +76,9 @@ std::vector<tStored> stored()
 // worked at each present and the end the line shows (none while it runs
 // into the present; the stored end of one planned for later). A running
 // entry counts its time without that of the finished entries that began
-// inside it (as its stop would store it): entry 2 gives way to 5 and 4,
-// the task 3 to the meeting 4; neither to the other, which runs too.
+// inside it or were under way when it began (as its stop would store it):
+// entry 2 gives way to 5 and 4, the task 3 to 5, in progress when it was
+// started, and to the meeting 4; neither to the other, which runs too.
 struct tLine
 {
     int id;
@@ -94,7 +95,7 @@ const tLine Lines[] = {
     {2, QDate(2024, 3, 5), 4, 90.5, 7200, 7200, "23:59"},     // up to midnight
     {2, Today, 4, 90.5, 9 * 3600, (9 * 60 + 91 + 33) * 60, ""}, // from midnight to now, less 5 and 4
     {5, Today, 4, 60.0, 14 * 60, 30 * 60, "09:30"},
-    {3, Today, 2, 60.0, 7 * 60, (114 + 33) * 60, ""}, // less the meeting
+    {3, Today, 2, 60.0, 0, (91 + 33) * 60, ""}, // less 5 and the meeting
     {4, Today, 3, 90.5, 0, 56 * 60, "11:57"},
     {6, QDate(2024, 3, 8), 2, 90.5, 0, 0, "11:00"},
 };
@@ -204,13 +205,13 @@ TEST_F(WorkedTimeReportTest, EachLineAndEachTotalIsTheTimeWorked)
         int periode;
         qint64 total;
     } cases[] = {
-        {"today at 09:14", AtNineFourteen, 8, (9 * 60) + 14 + 7},
-        {"this week at 09:14", AtNineFourteen, 6, (9 * 60) + 14 + 7 + 90 + 120},
-        {"the whole database at 09:14", AtNineFourteen, 0, (9 * 60) + 14 + 7 + 90 + 120 + 120},
-        {"today at 12:30", AtTwelveThirty, 8, (9 * 60 + 91 + 33) + 30 + (114 + 33) + 56},
-        {"this week at 12:30", AtTwelveThirty, 6, (9 * 60 + 91 + 33) + 30 + (114 + 33) + 56 + 90 + 120},
+        {"today at 09:14", AtNineFourteen, 8, (9 * 60) + 14},
+        {"this week at 09:14", AtNineFourteen, 6, (9 * 60) + 14 + 90 + 120},
+        {"the whole database at 09:14", AtNineFourteen, 0, (9 * 60) + 14 + 90 + 120 + 120},
+        {"today at 12:30", AtTwelveThirty, 8, (9 * 60 + 91 + 33) + 30 + (91 + 33) + 56},
+        {"this week at 12:30", AtTwelveThirty, 6, (9 * 60 + 91 + 33) + 30 + (91 + 33) + 56 + 90 + 120},
         {"the whole database at 12:30", AtTwelveThirty, 0,
-         (9 * 60 + 91 + 33) + 30 + (114 + 33) + 56 + 90 + 120 + 120},
+         (9 * 60 + 91 + 33) + 30 + (91 + 33) + 56 + 90 + 120 + 120},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -540,8 +541,9 @@ TEST_F(WorkedTimeReportWindowTest, TheWindowItsPrintLinesAndItsExportsShowTheTim
         return out;
     };
     const auto d = [&](int minutes) { return config.FormatDuration(qint64(minutes) * 60); };
-    // Entry 2, running since yesterday, gives way to entry 5 in progress.
-    EXPECT_EQ(shown(), (QStringList{"Total\u00A0: " + d(561), "Clients " + d(7), "Alpha " + d(7), "09:07 " + d(7),
+    // Entry 2, running since yesterday, gives way to entry 5 in progress;
+    // so does the task started at 09:07 while 5 was under way.
+    EXPECT_EQ(shown(), (QStringList{"Total\u00A0: " + d(554), "Clients " + d(0), "Alpha " + d(0), "09:07 " + d(0),
                                     "Alpha-Web " + d(0), "11:01 " + d(0), "Interne " + d(554), "00:00 " + d(540),
                                     "09:00 " + d(14)}));
 
@@ -552,37 +554,37 @@ TEST_F(WorkedTimeReportWindowTest, TheWindowItsPrintLinesAndItsExportsShowTheTim
     for (const CReportPrintLayout::tLine &line : layout.Lines())
         if (line.Row == model.TotalRow())
             printedTotal = layout.LineTexts(line).value(duration);
-    EXPECT_EQ(printedTotal, d(561));
+    EXPECT_EQ(printedTotal, d(554));
 
     // The exports: the total row first, then the groups and the entries.
     const QString csv = TestFolders::file(QStringLiteral("today.csv"));
     ASSERT_TRUE(ReportCsvExport::Write(view->Model(), csv, 0, QStringLiteral(";")));
     const std::vector<QStringList> read = CsvReadBack::read(csv, QStringLiteral(";"));
     ASSERT_GE(read.size(), 2u);
-    EXPECT_EQ(read[1].value(duration), QStringLiteral("9:21"));
+    EXPECT_EQ(read[1].value(duration), QStringLiteral("9:14"));
     EXPECT_EQ(read[1].value(cost), model.GetExportText(cost, model.TotalRow()));
     const QString xls = TestFolders::file(QStringLiteral("today.xls"));
     ASSERT_EQ(ReportXlsExport::Write(view->Model(), xls, 1), ReportXlsExport::Result::Written);
     const ReadBack::Check check = ReadBack::read(xls);
     ASSERT_TRUE(check.ran);
     const auto cells = ReadBack::cellsOf(check.result.value("sheets").toArray().at(0).toObject());
-    EXPECT_NEAR(cells.at({1, duration}).value.toDouble(), 561.0 / (24 * 60), 1e-9);
-    // 540 minutes at 90.5, 14 and 7 at 60.
-    const double amount = std::round(540 * 90.5 / 0.6) / 100.0 + 14.0 + 7.0;
+    EXPECT_NEAR(cells.at({1, duration}).value.toDouble(), 554.0 / (24 * 60), 1e-9);
+    // 540 minutes at 90.5, 14 at 60.
+    const double amount = std::round(540 * 90.5 / 0.6) / 100.0 + 14.0;
     EXPECT_NEAR(cells.at({1, cost}).value.toDouble(), amount, 1e-6);
 
     // Past the meeting, the task still running: a refresh. The task counts
     // the time the meeting leaves it, the meeting its own.
     Platform::Clock::setFixedNow(instantOf(AtTwelveThirty));
     frame->RebuildReport();
-    EXPECT_EQ(shown(), (QStringList{"Total\u00A0: " + d(897), "Clients " + d(203), "Alpha " + d(203),
-                                    "09:07 " + d(147), "Alpha-Web " + d(56), "11:01 " + d(56), "Interne " + d(694),
+    EXPECT_EQ(shown(), (QStringList{"Total\u00A0: " + d(874), "Clients " + d(180), "Alpha " + d(180),
+                                    "09:07 " + d(124), "Alpha-Web " + d(56), "11:01 " + d(56), "Interne " + d(694),
                                     "00:00 " + d(664), "09:00 " + d(30)}));
     grid->BuildPrintLines();
     for (const CReportPrintLayout::tLine &line : grid->PrintLayout().Lines())
         if (line.Row == model.TotalRow())
             printedTotal = grid->PrintLayout().LineTexts(line).value(duration);
-    EXPECT_EQ(printedTotal, d(897));
+    EXPECT_EQ(printedTotal, d(874));
 }
 
 } // namespace

@@ -430,7 +430,9 @@ TEST_F(TrayWindowTest, AnEntryInTheFutureOrAFavouriteGoneStopsTheStartWithAMessa
 
 // A meeting in progress (begun an hour ago, ending in an hour) is not the
 // task in hand and blocks nothing: a favourite starts, Pause stops it, the
-// task dialog opens; the meeting stays as it was.
+// task dialog opens; the meeting stays as it was. The task gives way to it
+// as to a meeting it ran into: its five minutes are the meeting's, counted
+// once, so that it ends at its start.
 TEST_F(TrayWindowTest, AnEntryEndingInTheFutureStopsNoStart)
 {
     put(101, at(17, 0), at(19, 0));
@@ -455,7 +457,7 @@ TEST_F(TrayWindowTest, AnEntryEndingInTheFutureStopsNoStart)
                   .arg(at(19, 0))
                   .arg(cell(QStringLiteral("select Id from Taches where Id<>101")))
                   .arg(at(18, 0))
-                  .arg(at(18, 5)));
+                  .arg(at(18, 0)));
 }
 
 TEST_F(TrayWindowTest, TheSummaryPausesAndResumesAndKeepsItsButtonsEvenWhenNarrower)

@@ -353,11 +353,12 @@ public:
     bool SaveTimeEntry(const tTacheFull &entry, int favoriteId = -1);
     bool SetTimeEntryTimes(int id, qint64 start, qint64 end);
     // The statement reading the start and end (in that order) of the live
-    // finished entries that began at or after `from` and before `to`,
-    // through the index of the live entries' starts, so that it costs the
-    // same whatever the length of the history: what an entry running from
-    // `from` gives way to up to `to`.
-    static QString FinishedEntriesStartedWithinSql(qint64 from, qint64 to);
+    // finished entries that began at or after `from` and before `to`, and
+    // of those under way at `from`, through the indexes of the live
+    // entries' starts and ends, so that it costs the same whatever the
+    // length of the history: what an entry running from `from` gives way
+    // to up to `to` (TimeEntryOverlap::RunningPieces).
+    static QString FinishedEntriesMetSql(qint64 from, qint64 to);
     // Ends the live running entry `id` at `end`; false, with nothing
     // written, when the entry is not running (any more), is deleted, or
     // starts after `end`. With `giveWay`, finished entries that began

@@ -253,12 +253,12 @@ struct PlannedStop
 };
 
 // Inside an open write, reading only: how the live running entry `id`
-// ends at `end`. With `giveWay` it gives way to the finished entries it ran
-// into (a meeting planned for later that began while it ran, so at or after
-// its start): it keeps the stretches of its time that no such entry takes
-// (TimeEntryOverlap::RunningPieces, which the totals count while it runs),
-// so that two entries never cover the same time. An entry that began before
-// it is none of these, nor one still running. When nothing of the time is
+// ends at `end`. With `giveWay` it gives way to the finished entries it
+// met (a meeting planned for later that began while it ran, or one under
+// way when it started): it keeps the stretches of its time that no such
+// entry takes (TimeEntryOverlap::RunningPieces, which the totals count
+// while it runs), so that two entries never cover the same time. An entry
+// that ended by its start is none of these, nor one still running. When nothing of the time is
 // its own it ends at its start, as a stop at that very instant does. False
 // when the entry is not live and running, when `end` lies before its start,
 // or (with `failed` set) when the file cannot be read.
@@ -278,7 +278,7 @@ bool planStop(CBdD &db, int id, qint64 end, bool giveWay, PlannedStop &stop, boo
         return false;
     stop.pieces.clear();
     if (giveWay) {
-        SQLite::MyTablePtr met = db.Query(CBdD::FinishedEntriesStartedWithinSql(stop.running.Debut, end));
+        SQLite::MyTablePtr met = db.Query(CBdD::FinishedEntriesMetSql(stop.running.Debut, end));
         if (!met) {
             failed = true;
             return false;
@@ -320,17 +320,22 @@ bool writeStop(CBdD &db, const PlannedStop &stop)
 // Reads
 // =====================================================================
 
-QString CBdD::FinishedEntriesStartedWithinSql(qint64 from, qint64 to)
+QString CBdD::FinishedEntriesMetSql(qint64 from, qint64 to)
 {
-    // The live entries' index is keyed on -Debut under "Deleted=0 and
-    // -Debut is not null": a read that names both takes it and reads the
-    // entries of [from, to) alone, where a condition on Debut itself reads
-    // the whole history. The bounds are negated here, kept clear of the
-    // one value that has no negation.
+    // The live entries' indexes are keyed on -Debut and -Fin under
+    // "Deleted=0 and -Debut is not null" (and -Fin): a read that names
+    // both takes one and reads the entries of the span alone, where a
+    // condition on Debut itself reads the whole history. The entries begun
+    // inside the span come from the index on their start; the few under
+    // way at `from` (begun before, ending after) from the one on their
+    // end. The bounds are negated here, kept clear of the one value that
+    // has no negation.
     const qint64 lowest = std::numeric_limits<qint64>::min() + 1;
     return Formatter::sprintf(u"select Debut, Fin from Taches where Deleted=0 and -Debut is not null and "
-                              u"-Debut <= %I64d and -Debut > %I64d and Fin <> 0",
-                              {-std::max(from, lowest), -std::max(to, lowest)});
+                              u"-Debut <= %I64d and -Debut > %I64d and Fin <> 0 "
+                              u"union all select Debut, Fin from Taches where Deleted=0 and -Fin is not null and "
+                              u"-Fin < %I64d and Debut < %I64d and Fin <> 0",
+                              {-std::max(from, lowest), -std::max(to, lowest), -std::max(from, lowest), from});
 }
 
 bool CBdD::GetTimeEntry(tTacheFull &entry, int id, bool *failed)
@@ -544,7 +549,7 @@ bool CBdD::RefreshCurrentEntry()
     // The entries it runs into, planned ones ahead included, so that the
     // time it has worked follows the clock without another read.
     SQLite::MyTablePtr met =
-        ReadRows(FinishedEntriesStartedWithinSql(e.Debut, std::numeric_limits<qint64>::max()));
+        ReadRows(FinishedEntriesMetSql(e.Debut, std::numeric_limits<qint64>::max()));
     if (!met)
         return false;
     current->Met.assign(size_t(met->rowCount()), tDebutFin());

@@ -141,7 +141,10 @@ std::vector<tDebutFin> RunningPieces(qint64 start, qint64 end, std::span<const t
         return pieces;
     std::vector<tDebutFin> met;
     for (const tDebutFin &other : others) {
-        if (other.Fin != 0 && other.Debut >= start && other.Debut < end)
+        // Begun inside the running time, or under way when it began (a
+        // meeting in progress when the task was started): either way
+        // its time is the other entry's.
+        if (other.Fin != 0 && other.Debut < end && (other.Debut >= start || other.Fin > start))
             met.push_back(other);
     }
     std::sort(met.begin(), met.end(), [](const tDebutFin &a, const tDebutFin &b) { return a.Debut < b.Debut; });

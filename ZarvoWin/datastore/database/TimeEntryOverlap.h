@@ -83,12 +83,13 @@ tOverwritePlan PlanOverwrite(const tTacheFull &entry, const std::vector<tTacheFu
 
 // The time of its own of an entry that runs from `start`, up to `end` (a
 // stop, or now while it runs): the stretches left once the finished
-// entries that began inside that time are taken out, a meeting planned
-// inside the running time above all. Of `others`, in any order, only the
-// finished entries that began at or after `start` and before `end` take
-// time: an entry that began before the running one is none of these, and
-// an entry still running (the running entry itself, or one the user runs
-// beside it) takes nothing. Nested and back-to-back entries take their
+// entries met inside that time are taken out, a meeting planned inside the
+// running time above all. Of `others`, in any order, only the finished
+// entries that began at or after `start` and before `end`, or that were
+// under way at `start` (a meeting in progress when the task started), take
+// time; one that ended by `start` is none of these, and an entry still
+// running (the running entry itself, or one the user runs beside it) takes
+// nothing. Nested and back-to-back entries take their
 // union. In start order, no piece empty: an empty result when nothing of
 // the time is the entry's own (or `end` is not after `start`).
 //
@@ -108,8 +109,8 @@ qint64 SecondsWithin(std::span<const tDebutFin> pieces, qint64 from, qint64 to);
 // periods of a list of entries: a day's, say): a finished entry its part
 // before now, nothing of it before it is under way; a running entry (Fin
 // 0) its RunningPieces up to now, the list's other entries the ones it
-// gives way to. The list must hold every entry that began inside a running
-// one's time within the window, as a day's list does.
+// gives way to. The list must hold every entry that reaches into the
+// window, as a day's list does.
 qint64 WorkedWithin(std::span<const tDebutFin> entries, size_t i, qint64 from, qint64 to, qint64 now);
 // The same for the whole list: the time worked in the window, each second
 // once however the entries overlap a running one.

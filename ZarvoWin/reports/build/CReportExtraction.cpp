@@ -550,7 +550,7 @@ bool CReportExtraction::ReadRunningPieces(sqlite3 *db)
         earliest = std::min(earliest, r.second);
     std::vector<tDebutFin> others;
     {
-        Statement rows(db, CBdD::FinishedEntriesStartedWithinSql(earliest, m_now));
+        Statement rows(db, CBdD::FinishedEntriesMetSql(earliest, m_now));
         int rc = SQLITE_ROW;
         while ((rc = rows.Step()) == SQLITE_ROW)
             others.push_back({rows.Int64(0), rows.Int64(1)});
