@@ -3,6 +3,7 @@
 #include "CTrayToolTip.h"
 #include "CZarvoTrayApp.h"
 #include "Clock.h"
+#include "MarkedTextFit.h"
 #include "WidgetIds.h"
 
 #include <QPainter>
@@ -76,6 +77,11 @@ TaskButtonLayout::tInput CViewTask::LayoutInput() const
     const QFontMetrics metrics(font());
     in.boldWidth = [boldMetrics](const QString &t) { return boldMetrics.horizontalAdvance(t); };
     in.textWidth = [metrics](const QString &t) { return metrics.horizontalAdvance(t); };
+    // A deleted record's mark stays in view on a narrow button, as in the
+    // lists: "Audit inf... (projet supprimé)".
+    in.fitName = [metrics, deleted = m_app.Store().Store().DeletedRecordsOf(task.IdProjet, task.IdActivite,
+                                                                             task.IdTauxHoraire)](
+                     const QString &text, int width) { return MarkedTextFit::Fit(metrics, text, deleted, width); };
     return in;
 }
 

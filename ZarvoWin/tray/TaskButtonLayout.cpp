@@ -70,7 +70,8 @@ std::vector<TaskButtonLayout::tLine> TaskButtonLayout::Lines(const tInput &in)
             // Clear of the picture on the lines beside it.
             if (top <= c.top() + 30)
                 value.setRight(value.right() - PictureRoom);
-            line.value = Fitted(field == 1 ? in.project : in.activity, value.width(), in.textWidth);
+            line.value = in.fitName ? in.fitName(field == 1 ? in.project : in.activity, value.width())
+                                    : Fitted(field == 1 ? in.project : in.activity, value.width(), in.textWidth);
             break;
         case 3: line.value = dates ? in.startWithDate : in.startTime; break;
         default:

@@ -33,6 +33,9 @@ public:
         bool dateShown = true;
         std::function<int(const QString &)> boldWidth;
         std::function<int(const QString &)> textWidth;
+        // The project's and activity's names cut to a width; without it
+        // they are cut at their end as the title is.
+        std::function<QString(const QString &, int)> fitName;
     };
     struct tLine
     {

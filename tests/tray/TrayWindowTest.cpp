@@ -994,6 +994,22 @@ TEST_F(TrayWindowTest, TheTaskButtonAndTheDayStripNameDeletedRecords)
     ASSERT_EQ(task->PaintedLines().size(), 4u);
     EXPECT_EQ(task->PaintedLines()[0].value, QStringLiteral("Chantier (projet supprimé)"));
     EXPECT_EQ(task->PaintedLines()[1].value, QStringLiteral("Déplacement (activité supprimée)"));
+    // On a narrow button the names are shortened inside their marks, which
+    // stay in view.
+    const QSize wide = task->size();
+    task->resize(task->fontMetrics().horizontalAdvance(QStringLiteral("Activité : Dépl... (activité supprimée)")) + 40,
+                 wide.height());
+    task->grab();
+    ASSERT_EQ(task->PaintedLines().size(), 4u);
+    for (size_t i = 0; i < 2; ++i) {
+        const TaskButtonLayout::tLine &line = task->PaintedLines()[i];
+        EXPECT_TRUE(line.value.endsWith(i == 0 ? QStringLiteral("(projet supprimé)")
+                                               : QStringLiteral("(activité supprimée)")))
+            << line.value.toStdString();
+        EXPECT_LE(task->fontMetrics().horizontalAdvance(line.value), line.valueBox.width()) << line.value.toStdString();
+    }
+    EXPECT_NE(task->PaintedLines()[1].value, QStringLiteral("Déplacement (activité supprimée)")) << "it was shortened";
+    task->resize(wide);
     day->grab();
     const DayStripGeometry g = day->Geometry();
     // From elsewhere first: a test before may have left the pointer there,
