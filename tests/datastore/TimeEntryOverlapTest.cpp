@@ -371,7 +371,7 @@ TEST(TimeEntryOverlap, ARunningEntryEndsNow)
 // at 12:30, with the entries it ran into taken out. Every table row also
 // checks what makes the pieces a valid set of entries: in order, none
 // empty, none overlapping another or any entry that took time.
-TEST(TimeEntryOverlap, RunningPiecesLeaveOutTheEntriesThatBeganInsideTheRunningTime)
+TEST(TimeEntryOverlap, RunningPiecesLeaveOutTheEntriesMetInsideTheRunningTime)
 {
     const qint64 start = at(9, 5);
     const qint64 end = at(12, 30);
