@@ -244,6 +244,15 @@ bool readCollisions(CBdD &db, const tTacheFull &entry, qint64 now, std::vector<t
     return true;
 }
 
+// The periods (start, end) a read of CBdD::FinishedEntriesMetSql returned.
+std::vector<tDebutFin> metPeriods(const SQLite::MyTable &met)
+{
+    std::vector<tDebutFin> periods(size_t(met.rowCount()));
+    for (int r = 0; r < met.rowCount(); ++r)
+        periods[size_t(r)] = {met.GetInt64At(r, 0), met.GetInt64At(r, 1)};
+    return periods;
+}
+
 // A stop worked out before anything is written: the running entry as read
 // and the stretches it keeps.
 struct PlannedStop
@@ -258,10 +267,11 @@ struct PlannedStop
 // way when it started): it keeps the stretches of its time that no such
 // entry takes (TimeEntryOverlap::RunningPieces, which the totals count
 // while it runs), so that two entries never cover the same time. An entry
-// that ended by its start is none of these, nor one still running. When nothing of the time is
-// its own it ends at its start, as a stop at that very instant does. False
-// when the entry is not live and running, when `end` lies before its start,
-// or (with `failed` set) when the file cannot be read.
+// that ended by its start is none of these, nor one still running. When
+// nothing of the time is its own it ends at its start, as a stop at that
+// very instant does. False when the entry is not live and running, when
+// `end` lies before its start, or (with `failed` set) when the file cannot
+// be read.
 bool planStop(CBdD &db, int id, qint64 end, bool giveWay, PlannedStop &stop, bool &failed)
 {
     failed = false;
@@ -283,10 +293,7 @@ bool planStop(CBdD &db, int id, qint64 end, bool giveWay, PlannedStop &stop, boo
             failed = true;
             return false;
         }
-        std::vector<tDebutFin> others(size_t(met->rowCount()));
-        for (int r = 0; r < met->rowCount(); ++r)
-            others[size_t(r)] = {met->GetInt64At(r, 0), met->GetInt64At(r, 1)};
-        stop.pieces = TimeEntryOverlap::RunningPieces(stop.running.Debut, end, others);
+        stop.pieces = TimeEntryOverlap::RunningPieces(stop.running.Debut, end, metPeriods(*met));
     } else if (end > stop.running.Debut) {
         stop.pieces.push_back({stop.running.Debut, end});
     }
@@ -552,9 +559,7 @@ bool CBdD::RefreshCurrentEntry()
         ReadRows(FinishedEntriesMetSql(e.Debut, std::numeric_limits<qint64>::max()));
     if (!met)
         return false;
-    current->Met.assign(size_t(met->rowCount()), tDebutFin());
-    for (int r = 0; r < met->rowCount(); ++r)
-        current->Met[size_t(r)] = {met->GetInt64At(r, 0), met->GetInt64At(r, 1)};
+    current->Met = metPeriods(*met);
     current->Entry = e;
     current->Elapsed = TimeEntryOverlap::RunningWorked(e.Debut, Platform::Clock::now(), current->Met);
     return true;
@@ -699,15 +704,13 @@ bool CBdD::StopTimeEntries(const std::vector<int> &ids, qint64 end)
     std::vector<PlannedStop> stops;
     stops.reserve(ids.size());
     bool ok = true;
-    for (int id : ids) {
+    for (size_t i = 0; ok && i < ids.size(); ++i) {
         PlannedStop stop;
         bool failed = false;
-        if (planStop(*this, id, end, GiveWay, stop, failed))
+        if (planStop(*this, ids[i], end, GiveWay, stop, failed))
             stops.push_back(std::move(stop));
-        else if (failed)
-            ok = false;
-        if (!ok)
-            break;
+        // One that no longer runs is left as it is; a failed read stops all.
+        ok = !failed;
     }
     for (size_t i = 0; ok && i < stops.size(); ++i)
         ok = writeStop(*this, stops[i]);
