@@ -237,7 +237,7 @@ void CDlgTask::accept()
     bool ok = false;
     {
         CTrayDatabase db(m_databasePath);
-        ok = db.StartTask(task, -1);
+        ok = db.StartTask(task, -1, &m_cutAtStart);
     }
     if (!ok) {
         RichMessageBox(MessageBoxType::IconExclamation, this, m_app.Text(TextWriteFailed), m_app.Text(TextError));

@@ -1,5 +1,6 @@
 #pragma once
 #include "ImageList.h"
+#include "tTacheFull.h"
 
 #include <QDialog>
 
@@ -65,6 +66,9 @@ public:
     void FillRateCombo(CTrayDatabase &db, CReadOnlyCB &combo) const;
 
     qint64 StartTime() const { return m_start; }
+    // The entries under way that the start ended at its start, as they
+    // were (CBdD::SaveTimeEntry).
+    const std::vector<tTacheFull> &CutAtStart() const { return m_cutAtStart; }
     // The user's database the lists were read from.
     const QString &DatabasePath() const { return m_databasePath; }
     CComboBoxSuper *Projects() const { return m_projects; }
@@ -87,6 +91,7 @@ private:
 
     CZarvoTrayApp &m_app;
     qint64 m_start = 0;
+    std::vector<tTacheFull> m_cutAtStart;
     QString m_databasePath;
     CComboBoxSuper *m_projects = nullptr;
     CReadOnlyCB *m_activities = nullptr;

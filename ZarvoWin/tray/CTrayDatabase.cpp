@@ -56,41 +56,52 @@ bool CTrayDatabase::GetTaskInHand(TaskInHand &hand, qint64 now)
     return m_db.GetTaskInHand(hand, now);
 }
 
-bool CTrayDatabase::StartTask(const tTacheFull &task, int favouriteId)
+bool CTrayDatabase::StartTask(const tTacheFull &task, int favouriteId, std::vector<tTacheFull> *cutAtStart)
 {
     if (!CanWrite())
         return false;
     // Always a new entry, whatever id the record carries.
     tTacheFull entry = task;
     entry.Id = -1;
-    return m_db.SaveTimeEntry(entry, favouriteId);
+    return m_db.SaveTimeEntry(entry, favouriteId, cutAtStart);
+}
+
+bool CTrayDatabase::StartTasks(const std::vector<tTacheFull> &tasks, std::vector<tTacheFull> *cutAtStart)
+{
+    return CanWrite() && m_db.StartTimeEntries(tasks, cutAtStart);
 }
 
 bool CTrayDatabase::StopTask(int id, qint64 end)
 {
-    return CanWrite() && m_db.StopTimeEntry(id, end, CBdD::GiveWay);
+    CBdD::tStopResult result;
+    return StopTasks({id}, end, &result) && !result.stopped.empty();
 }
 
-bool CTrayDatabase::StopTasks(const std::vector<int> &ids, qint64 end)
+bool CTrayDatabase::StopTasks(const std::vector<int> &ids, qint64 end, CBdD::tStopResult *result,
+                              CBdD::StopMode mode)
 {
-    if (ids.size() == 1)
-        return StopTask(ids.front(), end);
-    return CanWrite() && m_db.StopTimeEntries(ids, end);
+    if (result)
+        *result = CBdD::tStopResult();
+    return CanWrite() && m_db.StopTimeEntries(ids, end, result, mode);
+}
+
+bool CTrayDatabase::ReopenTasks(const std::vector<tStoppedEntry> &stopped, std::vector<int> *reopened)
+{
+    return CanWrite() && m_db.ReopenStoppedEntries(stopped, reopened);
 }
 
 bool CTrayDatabase::ReopenTask(int id, qint64 stoppedAt)
 {
-    if (!CanWrite() || !m_db.BeginWrite())
-        return false;
-    const int rc = m_db.UpdateRow(
-        CBdD::TableTaches, id,
-        Formatter::sprintf(u"update Taches set Fin=0 where Id=%d and Fin=%I64d and Deleted=0", {id, stoppedAt}));
-    return m_db.EndWrite(rc == 0);
+    std::vector<int> reopened;
+    return ReopenTasks({tStoppedEntry{id, id, stoppedAt, 0, false}}, &reopened) && !reopened.empty();
 }
 
-bool CTrayDatabase::LoadDayTasks(std::vector<tTacheFull> &tasks, const QDate &day, bool &runningIncluded)
+bool CTrayDatabase::LoadDayTasks(std::vector<tTacheFull> &tasks, const QDate &day, bool &runningIncluded,
+                                 std::set<int> *ranBeside)
 {
     tasks.clear();
+    if (ranBeside)
+        ranBeside->clear();
     if (!day.isValid() || !m_db.IsOpen())
         return false;
     std::vector<tTacheParams> entries;
@@ -101,6 +112,8 @@ bool CTrayDatabase::LoadDayTasks(std::vector<tTacheFull> &tasks, const QDate &da
         tasks.push_back(e);
         if (e.IsRunning())
             runningIncluded = true;
+        if (e.ranBeside && ranBeside)
+            ranBeside->insert(e.Id);
     }
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <vector>
 
 class CTrayProjectStore;
@@ -62,31 +63,46 @@ public:
     // ended last at or before now); emptied first. False when the read
     // failed or the file is not open.
     bool GetTaskInHand(TaskInHand &hand, qint64 now);
-    // A new running or ended entry from `task` (its Id is ignored): ends the
-    // entry running since at or before its start, and with `favouriteId`
-    // (not -1) marks that favourite used, all in one commit. True when it
-    // landed; false, with nothing written, when it did not (the file busy
-    // beyond the waits, no id counter, a favourite gone).
-    bool StartTask(const tTacheFull &task, int favouriteId);
+    // A new running or ended entry from `task` (its Id is ignored), as
+    // CBdD::SaveTimeEntry stores it: a start ends the entries running since
+    // at or before it and the meeting under way then (`cutAtStart` receives
+    // that one as it was); with `favouriteId` (not -1) it marks that
+    // favourite used, all in one commit. True when it landed; false, with
+    // nothing written, when it did not (the file busy beyond the waits, no
+    // id counter, a favourite gone).
+    bool StartTask(const tTacheFull &task, int favouriteId, std::vector<tTacheFull> *cutAtStart = nullptr);
+    // Several new running entries from `tasks`, side by side, in one commit
+    // (CBdD::StartTimeEntries).
+    bool StartTasks(const std::vector<tTacheFull> &tasks, std::vector<tTacheFull> *cutAtStart = nullptr);
     // Ends the live running entry `id` at `end`, giving way to the entries
-    // it ran into (a meeting planned inside its time keeps its own); false,
-    // with nothing written, when it does not run (any more).
+    // begun inside its time (a meeting planned there keeps its own); false,
+    // with nothing written, when it does not run (any more) or cannot end
+    // then.
     bool StopTask(int id, qint64 end);
-    // Ends the running entries `ids` at `end` in one write: one alone as
-    // StopTask does; several, run side by side by choice, each giving way
+    // Ends the running entries `ids` at `end` in one write, each giving way
     // to the meetings it ran into but never to another of them
-    // (CBdD::StopTimeEntries); one that no longer runs keeps its end.
-    bool StopTasks(const std::vector<int> &ids, qint64 end);
-    // Runs again the entry `id` that a stop ended at `stoppedAt` (its end
-    // back to 0); false, with nothing written, when its end is no longer
-    // that stop (changed or deleted meanwhile).
+    // (CBdD::StopTimeEntries): with AllOrNothing, none when one cannot end
+    // now (`result` tells which and why); one that no longer runs keeps
+    // its end.
+    bool StopTasks(const std::vector<int> &ids, qint64 end, CBdD::tStopResult *result = nullptr,
+                   CBdD::StopMode mode = CBdD::StopMode::AllOrNothing);
+    // Runs again the entries a stop ended, as it left them
+    // (CBdD::ReopenStoppedEntries); `reopened` receives the rows that run
+    // again.
+    bool ReopenTasks(const std::vector<tStoppedEntry> &stopped, std::vector<int> *reopened = nullptr);
+    // Runs again the entry `id` that a stop ended at `stoppedAt` on its own
+    // row; false, with nothing written, when its end is no longer that
+    // stop's (changed or deleted meanwhile).
     bool ReopenTask(int id, qint64 stoppedAt);
     // The live entries shown on the local day `day`, in start order; the
     // array is emptied first. A running entry is shown on each day from its
     // start to today, and on a later day only when it starts that day;
-    // `runningIncluded` is set (never cleared) when one is listed. False for
-    // an invalid day, a closed file or a failed read.
-    bool LoadDayTasks(std::vector<tTacheFull> &tasks, const QDate &day, bool &runningIncluded);
+    // `runningIncluded` is set (never cleared) when one is listed.
+    // `ranBeside` receives those that ran beside an entry still running
+    // (EntriesRunBeside). False for an invalid day, a closed file or a
+    // failed read.
+    bool LoadDayTasks(std::vector<tTacheFull> &tasks, const QDate &day, bool &runningIncluded,
+                      std::set<int> *ranBeside = nullptr);
     // Infos 'Modif', emptied first; false when it could not be read.
     bool GetModifStamp(QString &stamp);
 

@@ -375,9 +375,10 @@ bool CZarvoTrayApp::PollData()
             m_modifKnown = true;
             m_lastDay = today;
             m_today.clear();
+            m_todayRanBeside.clear();
             if (db && db->IsOpen()) {
                 bool running = false;
-                db->LoadDayTasks(m_today, today, running);
+                db->LoadDayTasks(m_today, today, running, &m_todayRanBeside);
             }
             read = true;
         }
@@ -390,7 +391,7 @@ bool CZarvoTrayApp::PollData()
                 db->GetTaskInHand(m_inHand, now);
         }
     }
-    m_totals = m_texts.ComputeToday(m_today, now);
+    m_totals = m_texts.ComputeToday(m_today, m_todayRanBeside, now);
     // "..." stands for no running entry. Without a user there is no day to
     // tell: the program's name alone.
     const bool running = m_totals.lastTaskText != u"...";

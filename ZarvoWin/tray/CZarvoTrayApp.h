@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class CLanguageSelector;
@@ -204,6 +205,8 @@ private:
     QDate m_lastDay;
     QString m_reloadModif;
     std::vector<tTacheFull> m_today;
+    // Of today's entries, those that ran beside one still running.
+    std::set<int> m_todayRanBeside;
     TaskInHand m_inHand;
     TrayTexts::tToday m_totals;
     QString m_title;

@@ -231,6 +231,7 @@ void CZarvoTrayDlg::ApplyStandbyRecord(bool atStart, bool &openInfos)
     }
     if (result.refused)
         TellRefusal();
+    TellCutAtStart();
     Reload(true, false);
 }
 
@@ -775,6 +776,9 @@ bool CZarvoTrayDlg::Told(TrayTaskActions::Outcome outcome)
         // The lists may not show yet the deletion the start met.
         Reload(false, false);
         return false;
+    case TrayTaskActions::Outcome::DamagedStart:
+        RichMessageBox(MessageBoxType::IconExclamation, this, m_actions.DamagedStartText(), m_app.Text(124));
+        return false;
     }
     return false;
 }
@@ -821,6 +825,7 @@ void CZarvoTrayDlg::StartFrom(int id, bool favourite, bool keepWindow, const QSt
         return;
     if (!Told(m_actions.StartFrom(id, favourite)))
         return;
+    TellCutAtStart();
     if (!keepWindow && HidesAfterAStart()) {
         if (InfosShown())
             Poll();
@@ -832,8 +837,25 @@ void CZarvoTrayDlg::StartFrom(int id, bool favourite, bool keepWindow, const QSt
 
 void CZarvoTrayDlg::PauseOrResume()
 {
-    if (Told(m_actions.PauseOrResume()))
+    if (Told(m_actions.PauseOrResume())) {
+        TellCutAtStart();
         Reload(true, false);
+    }
+}
+
+void CZarvoTrayDlg::TellCutAtStart()
+{
+    const QString text = m_actions.CutAtStartText();
+    if (text.isEmpty())
+        return;
+    m_actions.NoteCutAtStart({}, 0);
+    // Beside the icon where the desktop has one; in a message otherwise, as
+    // the window stays in view there.
+    FollowNotificationArea();
+    if (m_icon && m_trayAvailable)
+        m_icon->ShowMessage(m_app.Text(CZarvoTrayApp::ProgramNameText), text);
+    else
+        RichMessageBox(MessageBoxType::IconAsterisk, this, text, m_app.Text(CZarvoTrayApp::ProgramNameText));
 }
 
 void CZarvoTrayDlg::NewTask()
@@ -842,9 +864,11 @@ void CZarvoTrayDlg::NewTask()
         return;
     if (!Told(m_actions.CheckQuickStart()))
         return;
+    m_actions.NoteCutAtStart({}, 0);
     if (!Dialogs().newTask(this))
         return;
     m_app.ForgetModif();
+    TellCutAtStart();
     if (HidesAfterAStart())
         Conceal();
     else

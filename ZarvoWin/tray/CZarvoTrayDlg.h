@@ -98,6 +98,7 @@ public:
     // Whether a standby record waits for the next poll to be applied.
     bool StandbyRetryPending() const { return m_standbyRetry; }
     TrayIcon *Icon() const { return m_icon.get(); }
+    TrayTaskActions &Actions() { return m_actions; }
 
     // --- Operations (also reached by the other tray windows) -------------
     void ShowOrHide();
@@ -220,6 +221,9 @@ private:
     // A start refused for a deleted record: the message naming the records;
     // for a favourite, the offer to start the main program to edit it.
     void TellRefusal();
+    // What the last start ended at its start (a meeting under way), told
+    // beside the icon or in a message.
+    void TellCutAtStart();
     void SortIcon();
     void FillFavouritesMenu(QMenu *menu, const QString &shownFrom);
     // The two lists refilled from the data last loaded.

@@ -38,3 +38,8 @@ void SystemTrayIcon::Hide()
 {
     m_icon->hide();
 }
+
+void SystemTrayIcon::ShowMessage(const QString &title, const QString &text)
+{
+    m_icon->showMessage(title, text, QSystemTrayIcon::Information);
+}

@@ -17,6 +17,7 @@ public:
     void Show(const QIcon &icon, const QString &tip) override;
     void SetTip(const QString &tip) override;
     void Hide() override;
+    void ShowMessage(const QString &title, const QString &text) override;
 
 private:
     std::unique_ptr<QSystemTrayIcon> m_icon;

@@ -101,7 +101,11 @@ void TrayDialogs::Install(CZarvoTrayApp &app)
     d.newTask = [&app](QWidget *owner) {
         CDlgTask dialog(app, owner);
         clearOfInfos(dialog, owner);
-        return dialog.exec() == QDialog::Accepted;
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        if (CZarvoTrayDlg *tray = app.Window())
+            tray->Actions().NoteCutAtStart(dialog.CutAtStart(), dialog.StartTime());
+        return true;
     };
     d.options = [&app](QWidget *owner, bool &layoutChanged) {
         CDlgOptions dialog(app, owner);

@@ -21,6 +21,9 @@ public:
     virtual void Show(const QIcon &icon, const QString &tip) = 0;
     virtual void SetTip(const QString &tip) = 0;
     virtual void Hide() = 0;
+    // A short notice beside the icon, which goes by itself (what a start
+    // did that the user did not ask for in so many words).
+    virtual void ShowMessage(const QString &title, const QString &text) = 0;
 
 signals:
     void leftClicked();

@@ -6,6 +6,9 @@
 #include "Formatter.h"
 #include "Settings.h"
 #include "TrayCommands.h"
+#include "TrayTexts.h"
+
+#include <QStringList>
 
 #include <vector>
 
@@ -72,17 +75,26 @@ TrayTaskActions::Outcome TrayTaskActions::PauseOrResume()
     if (hand.LiesAfter(now))
         return Outcome::FutureTask;
     bool ok = false;
+    m_cutAtStart.clear();
     {
         CTrayDatabase db(m_app.User().databasePath);
         if (hand.IsRunning()) {
-            ok = db.StopTasks(runningIds(hand), now);
+            // Stopped together, they fail together: one whose start is no
+            // time stops none, and the user is told.
+            CBdD::tStopResult result;
+            ok = db.StopTasks(runningIds(hand), now, &result);
+            if (!ok && result.refusal == CBdD::StopRefusal::DamagedStart)
+                return Outcome::DamagedStart;
+            if (!ok && result.refusal == CBdD::StopRefusal::StartsLater)
+                return Outcome::FutureTask;
         } else {
             tTacheFull copy = runningCopy(hand.Entry(), now);
             FollowNewRate(db, copy);
             bool readFailed = false;
             if (!MayStart(db, copy, tRefusal::Source::Resume, -1, readFailed))
                 return readFailed ? Outcome::WriteFailed : Outcome::DeletedRecord;
-            ok = db.StartTask(copy, -1);
+            m_cutStart = copy.Debut;
+            ok = db.StartTask(copy, -1, &m_cutAtStart);
         }
     }
     if (!ok)
@@ -100,6 +112,7 @@ TrayTaskActions::Outcome TrayTaskActions::StartFrom(int id, bool favourite)
         return Outcome::FutureTask;
     tTacheFull task;
     bool ok = true;
+    m_cutAtStart.clear();
     {
         CTrayDatabase db(m_app.User().databasePath);
         if (favourite) {
@@ -119,7 +132,8 @@ TrayTaskActions::Outcome TrayTaskActions::StartFrom(int id, bool favourite)
             const auto source = favourite ? tRefusal::Source::Favourite : tRefusal::Source::Recent;
             if (!MayStart(db, task, source, favourite ? id : -1, readFailed))
                 return readFailed ? Outcome::WriteFailed : Outcome::DeletedRecord;
-            ok = db.StartTask(task, favourite ? id : -1);
+            m_cutStart = task.Debut;
+            ok = db.StartTask(task, favourite ? id : -1, &m_cutAtStart);
         }
     }
     if (!ok)
@@ -135,31 +149,47 @@ bool TrayTaskActions::Suspend()
     m_app.ReadTaskInHand();
     const TaskInHand hand = m_app.InHand();
     const qint64 now = Platform::Clock::now();
-    // An entry running from later (the clock set back) cannot end now.
-    if (!hand.IsRunning() || hand.LiesAfter(now))
+    // Every running entry that began by now ends; one running from later
+    // (the clock set back) or from no time at all cannot, and runs on.
+    std::vector<int> ids;
+    std::vector<tStoppedEntry> provisional;
+    for (const tTacheFull &entry : hand.Running()) {
+        if (entry.Debut > 0 && entry.Debut <= now) {
+            ids.push_back(entry.Id);
+            provisional.push_back(tStoppedEntry{entry.Id, entry.Id, now, 0, false});
+        }
+    }
+    if (ids.empty())
         return false;
     const int user = m_app.User().userId;
     Platform::Settings settings;
-    TrayStandby::Write(settings, user, hand.Entry().Id, now);
+    // Written before the stop: the session may end this program at any
+    // moment, and an entry ended without its record would never be taken
+    // up. Such a record names each entry on its own row at this moment;
+    // one that did not end so is never taken up.
+    TrayStandby::Write(settings, user, hand.Entry().Id, now, provisional);
     stepHook(StandbyStep::Recorded);
     bool stopped = false;
+    CBdD::tStopResult result;
     {
         CTrayDatabase db(m_app.User().databasePath);
-        stopped = db.StopTasks(runningIds(hand), now);
+        stopped = db.StopTasks(ids, now, &result, CBdD::StopMode::WhatCanStop);
     }
-    // A stop that failed leaves nothing to take up again.
-    if (!stopped) {
-        TrayStandby::Clear(settings, {user, hand.Entry().Id, now});
+    // A stop that failed, or that found them ended meanwhile by another
+    // window, leaves nothing to take up again.
+    if (!stopped || result.stopped.empty()) {
+        TrayStandby::Clear(settings, TrayStandby::Read(settings));
         return false;
     }
-    // Where the entry gave way to a meeting it ran into, the time after the
-    // meeting up to the stop is an entry of its own: that one is taken up
-    // at the wake, it is the task in hand now.
-    if (m_app.ReadTaskInHand()) {
-        const tTacheFull &last = m_app.InHand().Entry();
-        if (!last.IsRunning() && last.Fin == now && last.Id != hand.Entry().Id)
-            TrayStandby::Write(settings, user, last.Id, now);
+    // What the stop wrote: where an entry gave way to a meeting it ran
+    // into, its last stretch is the row taken up at the wake, whether it
+    // ends now or where a meeting still under way began.
+    int taken = result.stopped.front().LastPiece;
+    for (const tStoppedEntry &stopped : result.stopped) {
+        if (stopped.Id == hand.Entry().Id)
+            taken = stopped.LastPiece;
     }
+    TrayStandby::Write(settings, user, taken, now, result.stopped);
     stepHook(StandbyStep::Ended);
     m_app.ForgetModif();
     return true;
@@ -181,28 +211,45 @@ TrayTaskActions::tStandbyResult TrayTaskActions::ApplyStandbyRecord()
     }
     // A file held by another program decides nothing yet.
     bool done = m_app.ReadTaskInHand();
-    const tTacheFull last = m_app.InHand().Entry();
     const qint64 now = Platform::Clock::now();
-    result.action = done ? TrayStandby::Decide(record, m_app.User().userId, last, now, m_app.Settings().actionOnRestart)
+    result.action = done ? TrayStandby::Decide(record, m_app.User().userId, m_app.InHand(), now,
+                                               m_app.Settings().actionOnRestart)
                          : TrayStandby::Action::Nothing;
     switch (result.action) {
     case TrayStandby::Action::Reopen: {
+        // Each entry the standby ended runs again, as the stop left it; one
+        // another window ended or changed since keeps what it did.
         CTrayDatabase db(m_app.User().databasePath);
-        done = db.ReopenTask(last.Id, record.time);
+        done = db.ReopenTasks(record.entries);
         break;
     }
     case TrayStandby::Action::RestartCopy: {
         CTrayDatabase db(m_app.User().databasePath);
-        tTacheFull copy = runningCopy(last, now);
-        FollowNewRate(db, copy);
-        bool readFailed = false;
-        if (MayStart(db, copy, tRefusal::Source::Wake, -1, readFailed))
-            done = db.StartTask(copy, -1);
-        else if (readFailed)
-            done = false;
-        else
-            // Nothing to try again: the copy would name the same records.
-            result.refused = true;
+        std::vector<tTacheFull> copies;
+        for (const tStoppedEntry &stopped : record.entries) {
+            tTacheFull last;
+            bool failed = false;
+            // Only an entry still as the stop left it is copied.
+            if (stopped.Deleted || !db.Database().GetTimeEntry(last, stopped.LastPiece, &failed)
+                || last.Fin != stopped.LastEnd) {
+                done = done && !failed;
+                continue;
+            }
+            tTacheFull copy = runningCopy(last, now);
+            FollowNewRate(db, copy);
+            bool readFailed = false;
+            if (MayStart(db, copy, tRefusal::Source::Wake, -1, readFailed))
+                copies.push_back(copy);
+            else if (readFailed)
+                done = false;
+            else
+                // Nothing to try again: the copy would name the same records.
+                result.refused = true;
+        }
+        m_cutAtStart.clear();
+        m_cutStart = now;
+        if (done && !copies.empty())
+            done = db.StartTasks(copies, &m_cutAtStart);
         break;
     }
     case TrayStandby::Action::ShowInfos:
@@ -210,7 +257,7 @@ TrayTaskActions::tStandbyResult TrayTaskActions::ApplyStandbyRecord()
     case TrayStandby::Action::Nothing:
         break;
     }
-    // The record stays until the entry is taken up: the next poll tries
+    // The record stays until the entries are taken up: the next poll tries
     // again, and the user hears of it once.
     if (!done) {
         result.done = false;
@@ -262,4 +309,46 @@ QString TrayTaskActions::RefusalText(bool offerMainProgram)
     case tRefusal::Source::Wake: return Formatter::sprintf(m_app.Text(TextWakeRefused), {sentences});
     }
     return sentences;
+}
+
+QString TrayTaskActions::EntryName(const tTacheFull &entry)
+{
+    if (!entry.Title.isEmpty())
+        return entry.Title;
+    QStringList names;
+    if (entry.IdProjet != -1)
+        names << m_app.Store().GetProjectName(entry.IdProjet, m_app.Texts());
+    if (entry.IdActivite != -1)
+        names << m_app.Store().GetActivityName(entry.IdActivite, m_app.Texts());
+    names.removeAll(QString());
+    return names.join(QStringLiteral(" / "));
+}
+
+QString TrayTaskActions::CutAtStartText()
+{
+    using Platform::Formatter;
+    QStringList sentences;
+    const TrayTexts &texts = m_app.Texts();
+    for (const tTacheFull &entry : m_cutAtStart) {
+        if (entry.Debut < m_cutStart)
+            sentences << Formatter::message(m_app.Text(TextMeetingCut),
+                                            {EntryName(entry), texts.TimeText(entry.Fin, false),
+                                             texts.TimeText(m_cutStart, false)});
+        else
+            sentences << Formatter::message(m_app.Text(TextMeetingDeleted),
+                                            {EntryName(entry), texts.TimeText(entry.Debut, false),
+                                             texts.TimeText(entry.Fin, false)});
+    }
+    return sentences.join(QStringLiteral("\n"));
+}
+
+QString TrayTaskActions::DamagedStartText()
+{
+    using Platform::Formatter;
+    QStringList names;
+    for (const tTacheFull &entry : m_app.InHand().Running()) {
+        if (entry.Debut <= 0)
+            names << EntryName(entry);
+    }
+    return Formatter::message(m_app.Text(TextDamagedStart), {names.join(QStringLiteral(", "))});
 }

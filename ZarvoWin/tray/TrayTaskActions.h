@@ -36,6 +36,10 @@ public:
         // or rate (Refusal() tells which), and nothing is booked to a
         // record no list offers any more without a word. Nothing written.
         DeletedRecord,
+        // Refused: a running entry's start is no time (a damaged row from a
+        // peer's file), so the entries stop together or not at all and
+        // none is split over the whole history. Nothing written.
+        DamagedStart,
     };
 
     // The tray's texts of a refused start.
@@ -51,6 +55,13 @@ public:
         TextRecentRefused = 27103,
         TextResumeRefused = 27104,
         TextWakeRefused = 27105,
+        // What a start did to a meeting under way: its name, its end as it
+        // was, the start; the same for one drawn to begin at the start,
+        // which goes.
+        TextMeetingCut = 27200,
+        TextMeetingDeleted = 27201,
+        // A running entry whose start is damaged: its name.
+        TextDamagedStart = 27202,
     };
 
     // The last start refused for a deleted record: where it came from, the
@@ -65,6 +76,19 @@ public:
         QString name;
     };
     const tRefusal &Refusal() const { return m_refusal; }
+    // The entries under way that the last start ended at its start (a
+    // meeting that ended early), as they were; empty when it met none.
+    const std::vector<tTacheFull> &CutAtStart() const { return m_cutAtStart; }
+    // What the last start did to them, to tell the user; empty when none.
+    QString CutAtStartText();
+    // A start made by a dialog of the tray: what it ended at `start`.
+    void NoteCutAtStart(std::vector<tTacheFull> cut, qint64 start)
+    {
+        m_cutAtStart = std::move(cut);
+        m_cutStart = start;
+    }
+    // The message of DamagedStart.
+    QString DamagedStartText();
     // The message of the last refusal; `offerMainProgram` adds, for a
     // favourite, the question whether to start the main program to edit it.
     QString RefusalText(bool offerMainProgram);
@@ -133,6 +157,13 @@ private:
     bool MayStart(CTrayDatabase &db, const tTacheFull &task, tRefusal::Source source, int favourite,
                   bool &readFailed);
 
+    // The name of an entry as the tray's lists show it: its title, else its
+    // project and activity.
+    QString EntryName(const tTacheFull &entry);
+
     CZarvoTrayApp &m_app;
     tRefusal m_refusal;
+    std::vector<tTacheFull> m_cutAtStart;
+    // The moment of that start.
+    qint64 m_cutStart = 0;
 };

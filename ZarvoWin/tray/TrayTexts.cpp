@@ -90,21 +90,26 @@ QString TrayTexts::CurrencyText(double amount) const
     return m_formats.FormatCurrency(amount);
 }
 
-TrayTexts::tToday TrayTexts::ComputeToday(const std::vector<tTacheFull> &today, qint64 now) const
+TrayTexts::tToday TrayTexts::ComputeToday(const std::vector<tTacheFull> &today, const std::set<int> &ranBeside,
+                                          qint64 now) const
 {
     tToday result;
     const qint64 midnight = Platform::LocalTime::dayStart(now);
     bool running = false;
     std::vector<tDebutFin> periods;
+    std::vector<tDebutFin> takers;
     periods.reserve(today.size());
-    for (const tTacheFull &entry : today)
+    for (const tTacheFull &entry : today) {
         periods.push_back({entry.Debut, entry.Fin});
+        if (!ranBeside.count(entry.Id))
+            takers.push_back({entry.Debut, entry.Fin});
+    }
     // Time worked only, as the main window's views count it: a running
     // entry up to now without the time of the entries it ran into, and
     // nothing after now of one planned for later.
     for (size_t i = 0; i < periods.size(); ++i) {
         const tTacheFull &entry = today[i];
-        const qint64 length = TimeEntryOverlap::WorkedWithin(periods, i, midnight, now, now);
+        const qint64 length = TimeEntryOverlap::WorkedWithin(periods, takers, i, midnight, now, now);
         result.total += length;
         // The list is in start order: the last running one is the task in
         // hand.

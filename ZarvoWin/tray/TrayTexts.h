@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <set>
 #include <vector>
 
 class CTranslationStore;
@@ -91,7 +92,9 @@ public:
         QString todayText;
         QString lastTaskText;
     };
-    tToday ComputeToday(const std::vector<tTacheFull> &today, qint64 now) const;
+    // `ranBeside`: the ids of those that ran beside an entry still running,
+    // which keeps the time they shared (EntriesRunBeside).
+    tToday ComputeToday(const std::vector<tTacheFull> &today, const std::set<int> &ranBeside, qint64 now) const;
 
 private:
     std::array<QString, Count> m_texts;

@@ -22,6 +22,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <tuple>
@@ -56,13 +57,16 @@ protected:
     }
 
     // A row put straight into the table, outside any write.
+    // An entry as the program leaves one the user worked: stamped at its
+    // end (at its start while it runs). `stamp` stamps it otherwise: before
+    // its end for one entered ahead and never touched since.
     void put(int id, qint64 debut, qint64 fin, int projet = 32, int activite = 31, const char *title = "",
-             int deleted = 0)
+             int deleted = 0, std::optional<qint64> stamp = std::nullopt)
     {
         ASSERT_EQ(db->Execute(Formatter::sprintf(
                       u"insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,Facture,IdTauxHoraire,Date_Modif,"
-                      u"Origine_Modif,Deleted,Title,Notes) values (%d,%I64d,%I64d,%d,%d,0,-1,1000,1,%d,'%s','')",
-                      {id, debut, fin, projet, activite, deleted, title})),
+                      u"Origine_Modif,Deleted,Title,Notes) values (%d,%I64d,%I64d,%d,%d,0,-1,%I64d,1,%d,'%s','')",
+                      {id, debut, fin, projet, activite, stamp.value_or(fin != 0 ? fin : debut), deleted, title})),
                   0);
     }
 
@@ -215,8 +219,11 @@ TEST_F(TimeEntriesDb, TaskInHandAndRecentCombinationsAreThoseOfTheWholeTable)
             const bool newest = starts[size_t(i)] >= 1500000000 + 600 * qint64(c.entries - c.oneNewest);
             const int combination = newest ? 0 : int(random() % unsigned(c.combinations));
             const int deleted = random() % 7 == 0 ? 1 : 0;
+            // Some were entered ahead and merely passed: written the day
+            // before they ended.
+            const bool planned = random() % 5 == 0;
             put(1000 + i, starts[size_t(i)], starts[size_t(i)] + 300, combination % 17, combination / 17, "",
-                deleted);
+                deleted, planned ? std::optional<qint64>(starts[size_t(i)] - 86400) : std::nullopt);
             ASSERT_EQ(db->Execute(Formatter::sprintf(u"update Taches set IdTauxHoraire=%d where Id=%d",
                                                      {combination % 3, 1000 + i})),
                       0);
@@ -229,11 +236,12 @@ TEST_F(TimeEntriesDb, TaskInHandAndRecentCombinationsAreThoseOfTheWholeTable)
         db->Connection()->CommitTransaction();
 
         // The task in hand at a moment inside the history: the entries
-        // without a start run, and are it; else the entry ending last at or
-        // before then.
+        // without a start run, and are it; else the entry worked that ends
+        // last at or before then.
         const qint64 then = 1500000000 + 600 * qint64(c.entries / 2) + 100;
         SQLite::MyTablePtr plain = db->Query(Formatter::sprintf(
-            u"select Id from Taches Where Deleted=0 and ((Fin=0) or (Fin <= %I64d and Debut <= %I64d)) order by "
+            u"select Id from Taches Where Deleted=0 and ((Fin=0) or (Fin <= %I64d and Debut <= %I64d and "
+            u"Date_Modif >= Fin)) order by "
             u"Fin=0 desc, case when Fin=0 then coalesce(Debut, 0) else Fin end desc, coalesce(Debut, 0) desc, "
             u"Id desc LIMIT 1",
             {then, then}));
@@ -1264,10 +1272,12 @@ TEST_F(TimeEntriesDb, AStopGivesWayToThePlannedEntriesItRanInto)
     EXPECT_FALSE(db->StopTimeEntry(1, at(9, 29)));
     EXPECT_EQ(dump(), before);
     EXPECT_FALSE(history.CanUndo());
-    // A stop at the start itself leaves an entry of no length, not one
-    // ending before it starts.
+    // A stop in the very second it began leaves no entry of no length: the
+    // entry, which holds no time, goes (one undo brings it back running).
     ASSERT_TRUE(db->StopTimeEntry(1, at(9, 30)));
-    EXPECT_EQ(row(1).Fin, at(9, 30));
+    EXPECT_TRUE(live().empty());
+    undoOnce();
+    EXPECT_EQ(dump(), before);
 }
 
 // The stop over the layouts of planned entries where a sweep of free time
@@ -1300,9 +1310,9 @@ TEST_F(TimeEntriesDb, AStopGivesWayToNestedBackToBackAndSameStartEntries)
         {"a meeting beginning with the task: the task starts after it",
          {{2, at(9, 30), at(10, 0)}, {3, at(11, 0), at(11, 30)}},
          {{at(10, 0), at(11, 0)}, {at(11, 30), at(12, 0)}}},
-        {"a meeting beginning with the task and in progress: nothing of its own, it ends at its start",
+        {"a meeting entered from the task's start past the stop: nothing of its own, and no empty row",
          {{2, at(9, 30), at(13, 0)}},
-         {{at(9, 30), at(9, 30)}}},
+         {}},
         {"a deleted meeting takes nothing", {{2, at(10, 0), at(11, 0), 1}}, {{at(9, 30), at(12, 0)}}},
     };
     for (const Case &c : cases) {
@@ -1724,8 +1734,6 @@ TEST_F(TimeEntriesDb, IndexesAreMadeForOldFilesTooWithoutAVersionChange)
         steps += plan->GetCell(r, plan->columnCount() - 1) + u'\n';
     EXPECT_TRUE(steps.contains(QStringLiteral("USING INDEX TachesLiveStart (<expr>>? AND <expr><?)")))
         << steps.toStdString();
-    // And the few under way when it started among the live entries' ends.
-    EXPECT_TRUE(steps.contains(QStringLiteral("USING INDEX TachesLiveEnd (<expr><?)"))) << steps.toStdString();
     EXPECT_FALSE(steps.contains(QStringLiteral("SCAN"))) << steps.toStdString();
 }
 

@@ -406,9 +406,11 @@ TEST(TimeEntryOverlap, RunningPiecesLeaveOutTheEntriesMetInsideTheRunningTime)
          {period(start, at(9, 45))}, {period(at(9, 45), end)}},
         {"one starting at the running start and lasting past the stop: nothing of its own",
          {period(start, at(13, 0))}, {}},
-        {"one under way when it began (a meeting in progress) keeps its time", {period(at(9, 0), at(9, 30))},
-         {period(at(9, 30), end)}},
-        {"one under way when it began and past the stop: nothing of its own", {period(at(9, 0), at(13, 0))}, {}},
+        // The start stays where the user made it: a start ends a meeting
+        // under way there, and one still shown under way takes nothing.
+        {"one under way when it began takes nothing", {period(at(9, 0), at(9, 30))}, {period(start, end)}},
+        {"one under way when it began and past the stop takes nothing", {period(at(9, 0), at(13, 0))},
+         {period(start, end)}},
         {"one that ended at its start or before is none of these",
          {period(at(8, 0), start), period(at(7, 0), at(8, 0))}, {period(start, end)}},
         {"one starting at the stop or later is none of these",
@@ -430,7 +432,7 @@ TEST(TimeEntryOverlap, RunningPiecesLeaveOutTheEntriesMetInsideTheRunningTime)
                 EXPECT_LE(pieces[i - 1].Fin, pieces[i].Debut);
             }
             for (const tDebutFin &other : c.others) {
-                if (other.Fin != 0 && (other.Debut >= start || other.Fin > start)) {
+                if (other.Fin != 0 && other.Debut >= start) {
                     EXPECT_FALSE(other.Debut < pieces[i].Fin && pieces[i].Debut < other.Fin);
                 }
             }
@@ -441,6 +443,18 @@ TEST(TimeEntryOverlap, RunningPiecesLeaveOutTheEntriesMetInsideTheRunningTime)
     // entry whose start lies after now (a clock set back).
     EXPECT_TRUE(RunningPieces(start, start, {}).empty());
     EXPECT_TRUE(RunningPieces(start, at(9, 0), {}).empty());
+    // A start that is no time (a damaged row reads 0) is never spread over
+    // the whole history, in any total.
+    const std::vector<tDebutFin> damaged{period(0, Running), period(at(10, 0), at(11, 0))};
+    EXPECT_EQ(RunningWorked(0, end, {}), 0);
+    EXPECT_EQ(WorkedWithin(damaged, at(0, 0), at(23, 59), end), at(11, 0) - at(10, 0));
+    // Entries that ran beside a running one and ended first take none of
+    // its time; the others still do.
+    const std::vector<tDebutFin> day{period(start, Running), period(at(10, 0), at(11, 0)),
+                                     period(at(11, 30), at(12, 0))};
+    const std::vector<tDebutFin> takers{period(start, Running), period(at(11, 30), at(12, 0))};
+    EXPECT_EQ(WorkedWithin(day, takers, 0, at(0, 0), at(23, 59), end), end - start - 30 * 60);
+    EXPECT_EQ(WorkedWithin(day, takers, at(0, 0), at(23, 59), end), end - start - 30 * 60 + 3600 + 1800);
 
     // The seconds of pieces within a window: what a day's total counts.
     const std::vector<tDebutFin> pieces{period(start, at(11, 1)), period(at(11, 59), end)};

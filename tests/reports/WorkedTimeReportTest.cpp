@@ -65,7 +65,7 @@ std::vector<tStored> stored()
         {7, At(2024, 2, 20, 10), At(2024, 2, 20, 12), 4, -1}, // last month
         {1, At(2024, 3, 5, 14), At(2024, 3, 5, 15, 30), 3, 5}, // yesterday, over
         {2, At(2024, 3, 5, 22), 0, 4, 6},                      // running since yesterday 22:00
-        {5, today(9, 0), today(9, 30), 4, 5},                  // in progress at 09:14
+        {5, today(9, 0), today(9, 7), 4, 5},                   // ended by the task's start
         {3, today(9, 7), 0, 2, 5},                             // the task, running since 09:07
         {4, today(11, 1), today(11, 57), 3, 6},                // the meeting drawn for later
         {6, At(2024, 3, 8, 10), At(2024, 3, 8, 11), 2, 6},     // Friday, planned
@@ -76,9 +76,9 @@ std::vector<tStored> stored()
 // worked at each present and the end the line shows (none while it runs
 // into the present; the stored end of one planned for later). A running
 // entry counts its time without that of the finished entries that began
-// inside it or were under way when it began (as its stop would store it):
-// entry 2 gives way to 5 and 4, the task 3 to 5, in progress when it was
-// started, and to the meeting 4; neither to the other, which runs too.
+// inside it (as its stop would store it): entry 2 gives way to 5 and 4, the
+// task 3 to the meeting 4 alone (5 ended where the task was started);
+// neither to the other, which runs too.
 struct tLine
 {
     int id;
@@ -93,9 +93,9 @@ const tLine Lines[] = {
     {7, QDate(2024, 2, 20), 4, 0.0, 7200, 7200, "12:00"},
     {1, QDate(2024, 3, 5), 3, 60.0, 5400, 5400, "15:30"},
     {2, QDate(2024, 3, 5), 4, 90.5, 7200, 7200, "23:59"},     // up to midnight
-    {2, Today, 4, 90.5, 9 * 3600, (9 * 60 + 91 + 33) * 60, ""}, // from midnight to now, less 5 and 4
-    {5, Today, 4, 60.0, 14 * 60, 30 * 60, "09:30"},
-    {3, Today, 2, 60.0, 0, (91 + 33) * 60, ""}, // less 5 and the meeting
+    {2, Today, 4, 90.5, (9 * 60 + 7) * 60, (12 * 60 + 30 - 7 - 56) * 60, ""}, // from midnight, less 5 and 4
+    {5, Today, 4, 60.0, 7 * 60, 7 * 60, "09:07"},
+    {3, Today, 2, 60.0, 7 * 60, (203 - 56) * 60, ""}, // from 09:07, less the meeting
     {4, Today, 3, 90.5, 0, 56 * 60, "11:57"},
     {6, QDate(2024, 3, 8), 2, 90.5, 0, 0, "11:00"},
 };
@@ -205,13 +205,13 @@ TEST_F(WorkedTimeReportTest, EachLineAndEachTotalIsTheTimeWorked)
         int periode;
         qint64 total;
     } cases[] = {
-        {"today at 09:14", AtNineFourteen, 8, (9 * 60) + 14},
-        {"this week at 09:14", AtNineFourteen, 6, (9 * 60) + 14 + 90 + 120},
-        {"the whole database at 09:14", AtNineFourteen, 0, (9 * 60) + 14 + 90 + 120 + 120},
-        {"today at 12:30", AtTwelveThirty, 8, (9 * 60 + 91 + 33) + 30 + (91 + 33) + 56},
-        {"this week at 12:30", AtTwelveThirty, 6, (9 * 60 + 91 + 33) + 30 + (91 + 33) + 56 + 90 + 120},
+        {"today at 09:14", AtNineFourteen, 8, (9 * 60 + 7) + 7 + 7},
+        {"this week at 09:14", AtNineFourteen, 6, (9 * 60 + 7) + 7 + 7 + 90 + 120},
+        {"the whole database at 09:14", AtNineFourteen, 0, (9 * 60 + 7) + 7 + 7 + 90 + 120 + 120},
+        {"today at 12:30", AtTwelveThirty, 8, (12 * 60 + 30 - 7 - 56) + 7 + (203 - 56) + 56},
+        {"this week at 12:30", AtTwelveThirty, 6, (12 * 60 + 30 - 7 - 56) + 7 + (203 - 56) + 56 + 90 + 120},
         {"the whole database at 12:30", AtTwelveThirty, 0,
-         (9 * 60 + 91 + 33) + 30 + (91 + 33) + 56 + 90 + 120 + 120},
+         (12 * 60 + 30 - 7 - 56) + 7 + (203 - 56) + 56 + 90 + 120 + 120},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -541,11 +541,12 @@ TEST_F(WorkedTimeReportWindowTest, TheWindowItsPrintLinesAndItsExportsShowTheTim
         return out;
     };
     const auto d = [&](int minutes) { return config.FormatDuration(qint64(minutes) * 60); };
-    // Entry 2, running since yesterday, gives way to entry 5 in progress;
-    // so does the task started at 09:07 while 5 was under way.
-    EXPECT_EQ(shown(), (QStringList{"Total\u00A0: " + d(554), "Clients " + d(0), "Alpha " + d(0), "09:07 " + d(0),
-                                    "Alpha-Web " + d(0), "11:01 " + d(0), "Interne " + d(554), "00:00 " + d(540),
-                                    "09:00 " + d(14)}));
+    // Entry 2, running since yesterday, gives way to entry 5, begun inside
+    // its time; the task started at 09:07, which ended 5 there, runs beside
+    // entry 2 and counts its seven minutes.
+    EXPECT_EQ(shown(), (QStringList{"Total\u00A0: " + d(561), "Clients " + d(7), "Alpha " + d(7), "09:07 " + d(7),
+                                    "Alpha-Web " + d(0), "11:01 " + d(0), "Interne " + d(554), "00:00 " + d(547),
+                                    "09:00 " + d(7)}));
 
     // The print lines write the grid's texts.
     grid->BuildPrintLines();
@@ -554,37 +555,37 @@ TEST_F(WorkedTimeReportWindowTest, TheWindowItsPrintLinesAndItsExportsShowTheTim
     for (const CReportPrintLayout::tLine &line : layout.Lines())
         if (line.Row == model.TotalRow())
             printedTotal = layout.LineTexts(line).value(duration);
-    EXPECT_EQ(printedTotal, d(554));
+    EXPECT_EQ(printedTotal, d(561));
 
     // The exports: the total row first, then the groups and the entries.
     const QString csv = TestFolders::file(QStringLiteral("today.csv"));
     ASSERT_TRUE(ReportCsvExport::Write(view->Model(), csv, 0, QStringLiteral(";")));
     const std::vector<QStringList> read = CsvReadBack::read(csv, QStringLiteral(";"));
     ASSERT_GE(read.size(), 2u);
-    EXPECT_EQ(read[1].value(duration), QStringLiteral("9:14"));
+    EXPECT_EQ(read[1].value(duration), QStringLiteral("9:21"));
     EXPECT_EQ(read[1].value(cost), model.GetExportText(cost, model.TotalRow()));
     const QString xls = TestFolders::file(QStringLiteral("today.xls"));
     ASSERT_EQ(ReportXlsExport::Write(view->Model(), xls, 1), ReportXlsExport::Result::Written);
     const ReadBack::Check check = ReadBack::read(xls);
     ASSERT_TRUE(check.ran);
     const auto cells = ReadBack::cellsOf(check.result.value("sheets").toArray().at(0).toObject());
-    EXPECT_NEAR(cells.at({1, duration}).value.toDouble(), 554.0 / (24 * 60), 1e-9);
-    // 540 minutes at 90.5, 14 at 60.
-    const double amount = std::round(540 * 90.5 / 0.6) / 100.0 + 14.0;
+    EXPECT_NEAR(cells.at({1, duration}).value.toDouble(), 561.0 / (24 * 60), 1e-9);
+    // 547 minutes at 90.5, 7 and 7 at 60.
+    const double amount = std::round(547 * 90.5 / 0.6) / 100.0 + 14.0;
     EXPECT_NEAR(cells.at({1, cost}).value.toDouble(), amount, 1e-6);
 
     // Past the meeting, the task still running: a refresh. The task counts
     // the time the meeting leaves it, the meeting its own.
     Platform::Clock::setFixedNow(instantOf(AtTwelveThirty));
     frame->RebuildReport();
-    EXPECT_EQ(shown(), (QStringList{"Total\u00A0: " + d(874), "Clients " + d(180), "Alpha " + d(180),
-                                    "09:07 " + d(124), "Alpha-Web " + d(56), "11:01 " + d(56), "Interne " + d(694),
-                                    "00:00 " + d(664), "09:00 " + d(30)}));
+    EXPECT_EQ(shown(), (QStringList{"Total\u00A0: " + d(897), "Clients " + d(203), "Alpha " + d(203),
+                                    "09:07 " + d(147), "Alpha-Web " + d(56), "11:01 " + d(56), "Interne " + d(694),
+                                    "00:00 " + d(687), "09:00 " + d(7)}));
     grid->BuildPrintLines();
     for (const CReportPrintLayout::tLine &line : grid->PrintLayout().Lines())
         if (line.Row == model.TotalRow())
             printedTotal = grid->PrintLayout().LineTexts(line).value(duration);
-    EXPECT_EQ(printedTotal, d(874));
+    EXPECT_EQ(printedTotal, d(897));
 }
 
 } // namespace

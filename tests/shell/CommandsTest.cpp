@@ -79,23 +79,24 @@ TEST(CommandRulesTest, MonthStepsKeepTheDayWhereTheMonthHasIt)
 
 TEST(CommandRulesTest, AStartIsSavedOnlyWhenNothingStandsInItsWay)
 {
+    // A meeting under way stands in no start's way: the start ends it there
+    // (CBdD::SaveTimeEntry), in both programs alike.
     const qint64 t = 1000;
     const struct
     {
         int running;
         qint64 runningStart;
-        bool after, failed;
+        bool failed;
         Decision decision;
     } cases[] = {
-        {-1, 0, false, false, Decision::Save},      {0, 0, false, false, Decision::Save},
-        {1, t - 60, false, false, Decision::Save},  {1, t, false, false, Decision::Dialog},
-        {1, t + 60, false, false, Decision::Dialog}, {2, t - 60, false, false, Decision::Dialog},
-        {0, 0, true, false, Decision::Dialog},      {1, t - 60, true, false, Decision::Dialog},
-        {CBdD::ReadFailed, 0, false, false, Decision::ReadFailed}, {0, 0, false, true, Decision::ReadFailed},
+        {-1, 0, false, Decision::Save},      {0, 0, false, Decision::Save},
+        {1, t - 60, false, Decision::Save},  {1, t, false, Decision::Dialog},
+        {1, t + 60, false, Decision::Dialog}, {2, t - 60, false, Decision::Dialog},
+        {CBdD::ReadFailed, 0, false, Decision::ReadFailed}, {0, 0, true, Decision::ReadFailed},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(CCommandRules::DecideStart(c.running, c.runningStart, t, c.after, c.failed), c.decision)
-            << c.running << " " << c.runningStart << " " << c.after;
+        EXPECT_EQ(CCommandRules::DecideStart(c.running, c.runningStart, t, c.failed), c.decision)
+            << c.running << " " << c.runningStart;
     const struct
     {
         int running;
@@ -167,7 +168,6 @@ TEST_F(CommandsTest, StartsThatNeedTheEntryDialogWriteNothingWithoutIt)
     } cases[] = {
         {"two running", {{Now - 600, 0}, {Now - 300, 0}}},
         {"one running that starts later", {{Now + 600, 0}}},
-        {"an entry in progress at the start", {{Now - 600, Now + 600}}},
     };
     for (const auto &c : cases) {
         exec(u"delete from Taches");
@@ -197,6 +197,23 @@ TEST_F(CommandsTest, StartsThatNeedTheEntryDialogWriteNothingWithoutIt)
     EXPECT_EQ(cell(u"select group_concat(Id||':'||Debut||':'||Fin) from Taches"),
               QStringLiteral("101:%1:0,200:%2:%3").arg(Now).arg(Now + 600).arg(Now + 1200));
     EXPECT_TRUE(boxes().empty());
+    // An entry in progress at the start (a meeting that ended early) needs
+    // no dialog either: it ends where the task starts, as the tray's start
+    // ends it, and the user is told so. One undo puts it back.
+    answers->AnswerNotices();
+    exec(u"delete from Taches");
+    putEntry(200, Now - 600, Now + 600);
+    app->Annulation().Reset();
+    EXPECT_TRUE(app->StartActivityTask(-1));
+    EXPECT_EQ(cell(u"select group_concat(Id||':'||Debut||':'||Fin) from (select * from Taches where Deleted=0 "
+                   u"order by Id)"),
+              QStringLiteral("104:%2:0,200:%1:%2").arg(Now - 600).arg(Now));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes().front().text, QStringLiteral("La tâche « t », prévue jusqu'à 10:10, s'arrête à 10:00, à l'heure "
+                                                   "où la nouvelle tâche démarre."));
+    app->OnUndo();
+    EXPECT_EQ(cell(u"select group_concat(Id||':'||Debut||':'||Fin) from Taches where Deleted=0"),
+              QStringLiteral("200:%1:%2").arg(Now - 600).arg(Now + 600));
 }
 
 TEST_F(CommandsTest, PauseEndsTheOneRunningEntryOrOffersTheList)
@@ -277,46 +294,62 @@ TEST_F(CommandsTest, PauseGivesWayToTheMeetingsTheTaskRanIntoAndOneUndoPutsItBac
 TEST_F(CommandsTest, ResumeTakesUpTheEntryLastWorkedNeverOnePlannedAhead)
 {
     const qint64 hour = 3600;
-    // The entry worked (project 5, rate 7) and the meetings (project 6,
-    // rate 8), ids from 500 up.
-    const auto entry = [](int id, qint64 start, qint64 end, int project, int rate, const char *title) {
+    // The entry worked (project 5, rate 7), stopped at its end, and the
+    // meetings (project 6, rate 8), drawn the day before, ids from 500 up.
+    const auto put = [](int id, qint64 start, qint64 end, int project, int rate, const char *title, qint64 stamp) {
         exec(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Facture,Deleted,"
-                            "Title,Notes,Date_Modif,Origine_Modif) values (%1,%2,%3,%4,-1,%5,0,0,'%6','',0,2)")
+                            "Title,Notes,Date_Modif,Origine_Modif) values (%1,%2,%3,%4,-1,%5,0,0,'%6','',%7,2)")
                  .arg(id)
                  .arg(start)
                  .arg(end)
                  .arg(project)
                  .arg(rate)
-                 .arg(QString::fromUtf8(title)));
+                 .arg(QString::fromUtf8(title))
+                 .arg(stamp));
+    };
+    const auto worked = [&](int id, qint64 start, qint64 end, const char *title) {
+        put(id, start, end, 5, 7, title, end);
+    };
+    const auto meeting = [&](int id, qint64 start, qint64 end, const char *title) {
+        put(id, start, end, 6, 8, title, Now - 24 * hour);
     };
     struct Case
     {
         const char *what;
         std::function<void()> rows;
         const char *resumed; // "title project rate" of the entry started; "" for none
-        bool dialog;         // a meeting in progress sends the start to the entry dialog
+        bool cut;            // a meeting in progress ends at the start, and the user is told
     };
     const Case cases[] = {
         {"a meeting later today",
-         [&] { entry(500, Now - 2 * hour, Now - hour, 5, 7, "Rapport"); entry(501, Now + hour, Now + 2 * hour, 6, 8, "Réunion"); },
+         [&] { worked(500, Now - 2 * hour, Now - hour, "Rapport"); meeting(501, Now + hour, Now + 2 * hour, "Réunion"); },
          "Rapport 5 7", false},
         {"a meeting tomorrow",
-         [&] { entry(500, Now - 2 * hour, Now - hour, 5, 7, "Rapport"); entry(501, Now + 24 * hour, Now + 25 * hour, 6, 8, "Réunion demain"); },
+         [&] { worked(500, Now - 2 * hour, Now - hour, "Rapport"); meeting(501, Now + 24 * hour, Now + 25 * hour, "Réunion demain"); },
          "Rapport 5 7", false},
         {"a meeting next week",
-         [&] { entry(500, Now - 2 * hour, Now - hour, 5, 7, "Rapport"); entry(501, Now + 168 * hour, Now + 169 * hour, 6, 8, "Réunion lundi"); },
+         [&] { worked(500, Now - 2 * hour, Now - hour, "Rapport"); meeting(501, Now + 168 * hour, Now + 169 * hour, "Réunion lundi"); },
          "Rapport 5 7", false},
-        {"a meeting in progress",
-         [&] { entry(500, Now - 2 * hour, Now - hour, 5, 7, "Rapport"); entry(501, Now - 600, Now + 600, 6, 8, "Réunion"); },
+        {"a meeting in progress: it ends at the start",
+         [&] { worked(500, Now - 2 * hour, Now - hour, "Rapport"); meeting(501, Now - 600, Now + 600, "Réunion"); },
          "Rapport 5 7", true},
-        {"a meeting over since: it was the last worked",
-         [&] { entry(500, Now - 2 * hour, Now - hour, 5, 7, "Rapport"); entry(501, Now - 1800, Now - 600, 6, 8, "Réunion"); },
+        {"a meeting drawn ahead that merely passed: paused before it, Reprendre after it",
+         [&] { worked(500, Now - 2 * hour, Now - hour, "Rapport"); meeting(501, Now - 1800, Now - 600, "Réunion"); },
+         "Rapport 5 7", false},
+        {"a meeting over since whose end the user corrected after it: it was the last worked",
+         [&] {
+             worked(500, Now - 2 * hour, Now - hour, "Rapport");
+             put(501, Now - 1800, Now - 600, 6, 8, "Réunion", Now - 300);
+         },
          "Réunion 6 8", false},
         {"only meetings ahead: nothing to take up",
-         [&] { entry(501, Now + hour, Now + 2 * hour, 6, 8, "Réunion"); }, "", false},
+         [&] { meeting(501, Now + hour, Now + 2 * hour, "Réunion"); }, "", false},
+        {"only a meeting drawn ahead that passed: nothing to take up",
+         [&] { meeting(501, Now - 1800, Now - 600, "Réunion"); }, "", false},
     };
     // The projects and rates they are booked to are live: a copy of an
     // entry booked to a record no row has would start nothing.
+    answers->AnswerNotices();
     exec(u"insert into Projets (Id,Nom,Parent,Deleted) values (5,'Interne',-1,0)");
     exec(u"insert into Projets (Id,Nom,Parent,Deleted) values (6,'Client',-1,0)");
     exec(u"insert into TauxHoraire (Id,Nom,Valeur,Deleted) values (7,'Normal',50,0)");
@@ -328,20 +361,28 @@ TEST_F(CommandsTest, ResumeTakesUpTheEntryLastWorkedNeverOnePlannedAhead)
         app->UpdateCommandStates();
         EXPECT_FALSE(command(32921)->isEnabled());
         EXPECT_EQ(command(32920)->isEnabled(), *c.resumed != 0);
-        tTacheFull asked;
-        app->Windows().entryDialog = [&asked](tTacheFull &e, const tTacheFull *) {
-            asked = e;
+        app->Windows().entryDialog = [](tTacheFull &, const tTacheFull *) {
+            ADD_FAILURE() << "a start now goes through no dialog";
             return false;
         };
-        EXPECT_EQ(app->OnResume(), *c.resumed != 0 && !c.dialog);
-        const QString started = c.dialog
-            ? QStringLiteral("%1 %2 %3").arg(asked.Title).arg(asked.IdProjet).arg(asked.IdTauxHoraire)
-            : cell(QStringLiteral("select Title||' '||IdProjet||' '||IdTauxHoraire from Taches where Fin=0 and "
-                                  "Debut=%1")
-                       .arg(Now));
+        clearBoxes();
+        EXPECT_EQ(app->OnResume(), *c.resumed != 0);
+        const QString started = cell(
+            QStringLiteral("select Title||' '||IdProjet||' '||IdTauxHoraire from Taches where Fin=0 and Debut=%1")
+                .arg(Now));
         EXPECT_EQ(started, *c.resumed ? QString::fromUtf8(c.resumed) : QStringLiteral("<none>"));
-        EXPECT_EQ(cell(u"select count(*) from Taches where Id = 501 and Deleted=0 and Fin <> 0"), QStringLiteral("1"))
-            << "the meeting as it was";
+        if (c.cut) {
+            EXPECT_EQ(cell(u"select Fin from Taches where Id = 501 and Deleted=0"), QString::number(Now))
+                << "the meeting ends where the task starts";
+            ASSERT_EQ(boxes().size(), 1u);
+            EXPECT_TRUE(boxes().front().text.contains(QStringLiteral("« Réunion »")))
+                << boxes().front().text.toStdString();
+        } else {
+            EXPECT_EQ(cell(u"select count(*) from Taches where Id = 501 and Deleted=0 and Fin <> 0"),
+                      QStringLiteral("1"))
+                << "the meeting as it was";
+            EXPECT_TRUE(boxes().empty());
+        }
     }
     app->Windows().entryDialog = {};
 }

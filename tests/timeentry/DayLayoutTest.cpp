@@ -181,11 +181,23 @@ TEST(DayLayout, ClippingMinimumHeightAndTotals)
         {"running since yesterday through a meeting that began yesterday",
          {entry(at(22, 0, 0, yesterday), 0), entry(at(23, 30, 0, yesterday), at(0, 30))},
          {{0, 120, 0, 1}, {0, 30, 1, 2}}, 2, 2 * 3600, Day, at(2, 0)},
-        // A meeting in progress when the task started keeps its time too:
-        // one hour from 09:00 to 10:00, where 1:25 was counted.
+        // A meeting under way when the task started (as a peer's file may
+        // hold it; a start here ends it there) takes nothing of the task's
+        // time: the task keeps the start the user made.
         {"running since 09:05 beside a meeting under way when it started",
          {entry(at(9, 0), at(9, 30)), entry(at(9, 5), 0)},
-         {{540, 570, 0, 1}, {545, 600, 1, 2}}, 2, 30 * 60 + 30 * 60, Day, at(10, 0)},
+         {{540, 570, 0, 1}, {545, 600, 1, 2}}, 2, 30 * 60 + 55 * 60, Day, at(10, 0)},
+        // An entry that ran beside the task and ended first takes nothing of
+        // its time either; a meeting entered for a time inside it does.
+        {"running since 09:00 beside an entry that ran from 09:30 to 10:00, and a meeting",
+         {entry(at(9, 0), 0), [] {
+              tTacheParams e = entry(at(9, 30), at(10, 0));
+              e.ranBeside = true;
+              return e;
+          }(),
+          entry(at(10, 30), at(10, 45))},
+         {{540, 660, 0, 1}, {570, 600, 1, 2}, {630, 654, 1, 2}}, 2, (120 - 15) * 60 + 30 * 60 + 15 * 60, Day,
+         at(11, 0)},
         // The days the clocks change last 23 and 25 hours.
         {"the spring Sunday", {entry(at(22, 0, 0, QDate(2026, 3, 28)), at(2, 0, 0, QDate(2026, 3, 30)))},
          {{0, 1439, 0, 1}}, 1, 23 * 3600 - 1, QDate(2026, 3, 29), at(12, 0, 0, QDate(2026, 11, 1))},

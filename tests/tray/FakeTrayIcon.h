@@ -3,6 +3,8 @@
 // on it, lets a test click it and take the notification area away.
 #include "TrayIcon.h"
 
+#include <QStringList>
+
 class FakeTrayIcon : public TrayIcon
 {
 public:
@@ -18,6 +20,7 @@ public:
     }
     void SetTip(const QString &t) override { tip = t; }
     void Hide() override { shown = false; }
+    void ShowMessage(const QString &title, const QString &text) override { messages << title + u'|' + text; }
 
     // The desktop's notification area appears or goes (its panel ended).
     void SetAvailable(bool available) { m_available = available; }
@@ -26,6 +29,8 @@ public:
 
     bool shown = false;
     QString tip;
+    // The notices shown beside the icon, "title|text" each.
+    QStringList messages;
 
 private:
     bool m_available;

@@ -152,9 +152,11 @@ TEST_F(TrayDatabaseTest, StartsEndTheRightEntryAndStoreWhatWasGiven)
         QString check;   // a statement and its expected first cell, "sql=value"
     };
     const Case cases[] = {
-        {"two running: only the first is ended",
+        // A start is the user's latest act: whatever runs ends there, each
+        // keeping the time it ran beside the other.
+        {"two running: both end at the start",
          [&] { put(101, at(9, 0), 0); put(104, at(10, 0), 0); }, task(at(11, 0)), -1, true,
-         QStringLiteral("101:%1:%2 104:%3:0 107:%2:0").arg(at(9, 0)).arg(at(11, 0)).arg(at(10, 0)), QString()},
+         QStringLiteral("101:%1:%2 104:%3:%2 107:%2:0").arg(at(9, 0)).arg(at(11, 0)).arg(at(10, 0)), QString()},
         {"a start before every running entry ends none",
          [&] { put(101, at(9, 0), 0); }, task(at(8, 0)), -1, true,
          QStringLiteral("101:%1:0 104:%2:0").arg(at(9, 0)).arg(at(8, 0)), QString()},

@@ -46,10 +46,11 @@ protected:
         ASSERT_EQ(db.Open(path), 0);
         ASSERT_EQ(db.Execute(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,Facture,"
                                             "IdTauxHoraire,Date_Modif,Origine_Modif,Deleted,Title,Notes) values "
-                                            "(%1,%2,%3,32,31,0,-1,%2,1,0,'','')")
+                                            "(%1,%2,%3,32,31,0,-1,%4,1,0,'','')")
                                  .arg(id)
                                  .arg(start)
-                                 .arg(end)),
+                                 .arg(end)
+                                 .arg(end != 0 ? end : start)),
                   0);
         ASSERT_EQ(db.Execute(QStringLiteral("update Infos set Value='%1' where Name='Modif'").arg(now)), 0);
     }

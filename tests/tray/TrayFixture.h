@@ -69,14 +69,15 @@ protected:
         ASSERT_EQ(db.Open(path), 0);
         ASSERT_EQ(db.Execute(sql), 0) << sql.toStdString();
     }
-    // A time entry put straight into the file.
+    // A time entry put straight into the file, stamped as a worked entry is
+    // (at its end, at its start while it runs).
     void put(int id, qint64 debut, qint64 fin, const QString &title = QString(), int deleted = 0, int project = -1,
              int activity = -1) const
     {
         exec(Platform::Formatter::sprintf(
             u"insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,Facture,IdTauxHoraire,Date_Modif,Origine_Modif,"
             u"Deleted,Title,Notes) values (%d,%I64d,%I64d,%d,%d,0,-1,%I64d,1,%d,'%s','')",
-            {id, debut, fin, project, activity, debut, deleted, QuoteSql(title)}));
+            {id, debut, fin, project, activity, fin != 0 ? fin : debut, deleted, QuoteSql(title)}));
     }
     // Every row of the tables a write may touch.
     QString dump() const

@@ -126,13 +126,13 @@ TEST_F(TrayTextsTest, TodaysTotals)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const TrayTexts::tToday today = texts.ComputeToday(c.today, now);
+        const TrayTexts::tToday today = texts.ComputeToday(c.today, {}, now);
         EXPECT_EQ(today.todayText, QString::fromUtf8(c.total));
         EXPECT_EQ(today.lastTaskText, QString::fromUtf8(c.last));
     }
     // On the day of the spring clock change, midnight is 23 hours before
     // 23:00.
     const QDate spring(2026, 3, 29);
-    EXPECT_EQ(texts.ComputeToday({entry(at(spring.addDays(-1), 20, 0), 0)}, at(spring, 23, 0)).todayText,
+    EXPECT_EQ(texts.ComputeToday({entry(at(spring.addDays(-1), 20, 0), 0)}, {}, at(spring, 23, 0)).todayText,
               QStringLiteral("22:00"));
 }

@@ -78,18 +78,20 @@ protected:
         db.Execute(u"insert into Favoris (Id,IdProject,IdActivite,IdTauxHoraire,Ordre,Date_Modif,Origine_Modif,"
                    u"Deleted,Title) values (2,32,-1,-1,5,1,1,0,'Réunion')");
     }
-    // A time entry put in by another program, and 'Modif' stamped as its
-    // writes stamp it.
+    // A time entry put in by another program, stamped as a worked entry
+    // is (at its end, at its start while it runs), and 'Modif' stamped as
+    // its writes stamp it.
     void put(int id, qint64 start, qint64 end) const
     {
         SQLite::CmyDataBase db;
         ASSERT_EQ(db.Open(path), 0);
         ASSERT_EQ(db.Execute(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,Facture,"
                                             "IdTauxHoraire,Date_Modif,Origine_Modif,Deleted,Title,Notes) values "
-                                            "(%1,%2,%3,32,-1,0,-1,%2,1,0,'','')")
+                                            "(%1,%2,%3,32,-1,0,-1,%4,1,0,'','')")
                                  .arg(id)
                                  .arg(start)
-                                 .arg(end)),
+                                 .arg(end)
+                                 .arg(end != 0 ? end : start)),
                   0);
         ASSERT_EQ(db.Execute(QStringLiteral("update Infos set Value='%1' where Name='Modif'").arg(now)), 0);
     }

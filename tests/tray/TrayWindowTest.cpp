@@ -309,6 +309,7 @@ TEST_F(TrayWindowTest, TheMenuIsBuiltAtEachRightClickAndStartsAFavouriteWithoutH
 
     // Rebuilt at the next click: the entry runs, so "Pause"; pausing it
     // ends it and the next menu offers "Reprendre".
+    now = at(18, 20);
     icon->RightClick();
     menuItem(Pause)->trigger();
     EXPECT_EQ(cell(QStringLiteral("select count(*) from Taches where Fin=0")), QStringLiteral("0"));
@@ -430,34 +431,58 @@ TEST_F(TrayWindowTest, AnEntryInTheFutureOrAFavouriteGoneStopsTheStartWithAMessa
 
 // A meeting in progress (begun an hour ago, ending in an hour) is not the
 // task in hand and blocks nothing: a favourite starts, Pause stops it, the
-// task dialog opens; the meeting stays as it was. The task gives way to it
-// as to a meeting it ran into: its five minutes are the meeting's, counted
-// once, so that it ends at its start.
+// task dialog opens. The start is the user's latest act: the meeting ends
+// where the task starts, as the main window's "Modifier les tâches
+// existantes." ends it, and the tray says so beside its icon (in a message
+// where the desktop has no notification area). The task counts from its
+// start: its five minutes are its own.
 TEST_F(TrayWindowTest, AnEntryEndingInTheFutureStopsNoStart)
 {
-    put(101, at(17, 0), at(19, 0));
-    start();
-    int newTasks = 0;
-    CZarvoTrayDlg::Dialogs().newTask = [&](QWidget *) { return ++newTasks, false; };
-    MessageBoxAnswers answers;
-    answers.AnswerNotices();
-    window->StartFrom(2, true, false); // a favourite
-    EXPECT_EQ(cell(QStringLiteral("select Debut||'/'||Title from Taches where Fin=0")),
-              QStringLiteral("%1/Réunion").arg(at(18, 0)));
-    now = at(18, 5);
-    window->PauseOrResume();
-    EXPECT_EQ(cell(QStringLiteral("select count(*) from Taches where Fin=0")), QStringLiteral("0"));
-    window->NewTask();
-    EXPECT_EQ(newTasks, 1);
-    EXPECT_TRUE(answers.AskedBoxes().empty());
-    EXPECT_EQ(cell(QStringLiteral("select group_concat(Id||':'||Debut||'-'||Fin, ' ') from (select * from Taches "
-                                  "order by Debut)")),
-              QStringLiteral("101:%1-%2 %3:%4-%5")
-                  .arg(at(17, 0))
-                  .arg(at(19, 0))
-                  .arg(cell(QStringLiteral("select Id from Taches where Id<>101")))
-                  .arg(at(18, 0))
-                  .arg(at(18, 0)));
+    for (const bool area : {true, false}) {
+        SCOPED_TRACE(area ? "a notification area" : "no notification area");
+        now = at(18, 0);
+        {
+            SQLite::CmyDataBase db;
+            ASSERT_EQ(db.Open(path), 0);
+            ASSERT_EQ(db.Execute(u"delete from Taches"), 0);
+        }
+        put(101, at(17, 0), at(19, 0));
+        start(area);
+        int newTasks = 0;
+        CZarvoTrayDlg::Dialogs().newTask = [&](QWidget *) { return ++newTasks, false; };
+        MessageBoxAnswers answers;
+        answers.AnswerNotices();
+        window->StartFrom(2, true, false); // a favourite
+        EXPECT_EQ(cell(QStringLiteral("select Debut||'/'||Title from Taches where Fin=0")),
+                  QStringLiteral("%1/Réunion").arg(at(18, 0)));
+        const QString told = QStringLiteral("La tâche « Client », prévue jusqu'à 19:00, s'arrête à 18:00, à l'heure où "
+                                            "la nouvelle tâche démarre.");
+        if (area) {
+            EXPECT_EQ(icon->messages, QStringList{QStringLiteral("Zarvo|") + told});
+            EXPECT_TRUE(answers.AskedBoxes().empty());
+        } else {
+            EXPECT_TRUE(icon->messages.isEmpty());
+            ASSERT_EQ(answers.AskedBoxes().size(), 1u);
+            EXPECT_EQ(answers.AskedBoxes()[0].text, told);
+        }
+        now = at(18, 5);
+        window->PauseOrResume();
+        EXPECT_EQ(cell(QStringLiteral("select count(*) from Taches where Fin=0")), QStringLiteral("0"));
+        window->NewTask();
+        EXPECT_EQ(newTasks, 1);
+        EXPECT_EQ(answers.AskedBoxes().size(), area ? 0u : 1u);
+        EXPECT_EQ(cell(QStringLiteral("select group_concat(Id||':'||Debut||'-'||Fin, ' ') from (select * from Taches "
+                                      "order by Debut)")),
+                  QStringLiteral("101:%1-%2 %3:%4-%5")
+                      .arg(at(17, 0))
+                      .arg(at(18, 0))
+                      .arg(cell(QStringLiteral("select Id from Taches where Id<>101")))
+                      .arg(at(18, 0))
+                      .arg(at(18, 5)));
+        window = nullptr;
+        app.reset();
+        CAppData::Clear();
+    }
 }
 
 TEST_F(TrayWindowTest, TheSummaryPausesAndResumesAndKeepsItsButtonsEvenWhenNarrower)
@@ -980,7 +1005,7 @@ TEST_F(TrayWindowTest, TheTaskButtonAndTheDayStripNameDeletedRecords)
                   0);
         ASSERT_EQ(db.Execute(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,Facture,IdTauxHoraire,"
                                             "Date_Modif,Origine_Modif,Deleted,Title,Notes) values "
-                                            "(100,%1,%2,33,31,0,-1,%1,1,0,'','')")
+                                            "(100,%1,%2,33,31,0,-1,%2,1,0,'','')")
                                  .arg(at(9, 0))
                                  .arg(at(10, 0))),
                   0);
@@ -1031,7 +1056,7 @@ TEST_F(TrayWindowTest, TheTaskButtonAndTheDayStripNameRecordsGoneAsDeleted)
         ASSERT_EQ(db.Open(path), 0);
         ASSERT_EQ(db.Execute(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,Facture,IdTauxHoraire,"
                                             "Date_Modif,Origine_Modif,Deleted,Title,Notes) values "
-                                            "(100,%1,%2,77,78,0,-1,%1,1,0,'','')")
+                                            "(100,%1,%2,77,78,0,-1,%2,1,0,'','')")
                                  .arg(at(9, 0))
                                  .arg(at(10, 0))),
                   0);
@@ -1137,9 +1162,12 @@ TEST_F(TrayWindowTest, TheTaskInHandDecidesThePanelTheMenuPauseResumeAndTheStand
          "08:00-09:00 W, 09:05-11:01 R, 11:01-11:59 P, 11:59-12:30 R",
          "08:00-09:00 W, 09:05-11:01 R, 11:01-11:59 P, 11:59-12:30 R", "11:59",
          "08:00-09:00 W, 09:05-11:01 R, 11:01-11:59 P, 11:59-... R"},
+        // The stop gives way to the meeting under way; the quick wake takes
+        // R up again all the same, as the stop left it, and R counts on
+        // once the meeting is over.
         {"P in progress", at(11, 30), true, at(9, 5), at(11, 1), at(11, 59), 102, Pause, true,
          "08:00-09:00 W, 09:05-11:01 R, 11:01-11:59 P", "08:00-09:00 W, 09:05-11:01 R, 11:01-11:59 P", "09:05",
-         "08:00-09:00 W, 09:05-11:01 R, 11:01-11:59 P"},
+         "08:00-09:00 W, 09:05-... R, 11:01-11:59 P"},
         {"nothing running, P ahead", at(10, 0), false, 0, at(11, 1), at(11, 59), 101, Resume, true,
          "08:00-09:00 W, 10:00-... W, 11:01-11:59 P", "", "", "08:00-09:00 W, 11:01-11:59 P"},
         {"a clock set back under R", at(9, 30), true, at(10, 0), 0, 0, 102, Pause, false,
@@ -1192,8 +1220,12 @@ TEST_F(TrayWindowTest, TheTaskInHandDecidesThePanelTheMenuPauseResumeAndTheStand
             } else {
                 window->OnSuspend();
                 EXPECT_EQ(rows(), *c.afterSleep ? QString::fromUtf8(c.afterSleep) : before);
-                const int task = settings.getInt(u"Tray", u"StandBy", u"Task", -1);
+                // The row the record takes up: the last stretch of the entry
+                // the standby ended.
+                const std::vector<tStoppedEntry> recorded = TrayStandby::Read(settings).entries;
+                const int task = recorded.empty() ? -1 : recorded.front().LastPiece;
                 if (*c.recorded) {
+                    EXPECT_EQ(recorded.size(), 1u);
                     EXPECT_EQ(cell(QStringLiteral("select strftime('%H:%M', Debut, 'unixepoch', 'localtime') from "
                                                   "Taches where Id=%1")
                                        .arg(task)),
@@ -1450,12 +1482,13 @@ TEST_F(TrayWindowTest, ALongSleepFollowsTheSettingAndAnOldRecordWaitsForTheNextS
     const QString newest = cell(QStringLiteral("select max(Id) from Taches"));
     window->OnSuspend();
     EXPECT_EQ(cell(QStringLiteral("select Fin from Taches where Id=%1").arg(newest)), QStringLiteral("0"));
+    now += 60; // a minute of work
     {
         CBdD main(path);
         ASSERT_TRUE(main.StopTimeEntry(newest.toInt(), now));
     }
     Platform::Settings record;
-    TrayStandby::Write(record, app->User().userId, newest.toInt(), now);
+    TrayStandby::Write(record, app->User().userId, newest.toInt(), now, {});
     now += 60;
     window->OnResume();
     EXPECT_EQ(settings.getInt(u"Tray", u"StandBy", u"Task", -1), newest.toInt()) << "kept for the next start";

@@ -123,11 +123,12 @@ protected:
         exec(QStringLiteral("insert or ignore into Projets (Id,Nom,Parent,Deleted,Date_Modif,Origine_Modif) values "
                             "(32,'Chantier',-1,0,1,1)"));
         exec(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Facture,Deleted,"
-                            "Title,Date_Modif,Origine_Modif) values (%1,%2,%3,32,-1,-1,0,0,'%4',1,1)")
+                            "Title,Date_Modif,Origine_Modif) values (%1,%2,%3,32,-1,-1,0,0,'%4',%5,1)")
                  .arg(id)
                  .arg(start)
                  .arg(end)
-                 .arg(title));
+                 .arg(title)
+                 .arg(end != 0 ? end : start));
     }
     // Both programs, started, on clocks that read `now`; the tray showing
     // the favourites `favourites` when given. The tray's own poll is
@@ -185,7 +186,7 @@ TEST_F(EndToEnd, ATrayClickShowsInTheMainProgramWithNothingLeftToUndo)
 {
     addFavourite(2, QStringLiteral("Réunion"));
     exec(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Facture,Deleted,Title,"
-                        "Date_Modif,Origine_Modif) values (98,%1,%2,-1,-1,-1,0,0,'',1,1)")
+                        "Date_Modif,Origine_Modif) values (98,%1,%2,-1,-1,-1,0,0,'',%2,1)")
              .arg(now - 7200)
              .arg(now - 3600));
     ASSERT_NO_FATAL_FAILURE(startBoth(QStringLiteral("2")));
@@ -233,7 +234,7 @@ TEST_F(EndToEnd, ATrayClickShowsInTheMainProgramWithNothingLeftToUndo)
 TEST_F(EndToEnd, AChangeInTheMainProgramShowsInTheTrayByNoticeOrByPoll)
 {
     exec(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Facture,Deleted,Title,"
-                        "Date_Modif,Origine_Modif) values (98,%1,0,-1,-1,-1,0,0,'',1,1)")
+                        "Date_Modif,Origine_Modif) values (98,%1,0,-1,-1,-1,0,0,'',%1,1)")
              .arg(now - 3600));
     ASSERT_NO_FATAL_FAILURE(startBoth());
     DrivenProgram &main = *mainProgram;
@@ -720,7 +721,7 @@ TEST_F(EndToEnd, AUserDatabaseRemovedUnderBothProgramsIsNotMadeAgain)
 TEST_F(EndToEnd, SecondCopiesEndAndAKilledTrayIsReplaced)
 {
     exec(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Facture,Deleted,Title,"
-                        "Date_Modif,Origine_Modif) values (98,%1,0,-1,-1,-1,0,0,'Depuis ce matin',1,1)")
+                        "Date_Modif,Origine_Modif) values (98,%1,0,-1,-1,-1,0,0,'Depuis ce matin',%1,1)")
              .arg(now - 3600));
     ASSERT_NO_FATAL_FAILURE(startBoth());
     for (const char *program : {ZARVO_DRIVEN, TRAY_DRIVEN}) {
@@ -748,7 +749,7 @@ TEST_F(EndToEnd, AnUndoAfterAMissedTrayRefreshReusesNoId)
 {
     addFavourite(2, QStringLiteral("Réunion"));
     exec(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Facture,Deleted,Title,"
-                        "Date_Modif,Origine_Modif) values (98,%1,%2,-1,-1,-1,0,0,'',1,1)")
+                        "Date_Modif,Origine_Modif) values (98,%1,%2,-1,-1,-1,0,0,'',%2,1)")
              .arg(now - 7200)
              .arg(now - 3600));
     ASSERT_NO_FATAL_FAILURE(startBoth(QStringLiteral("2")));
@@ -934,7 +935,7 @@ TEST_F(EndToEnd, AStandbyWhileAnEntryRunsIsFollowedByBothPrograms)
         settings.sync();
     }
     exec(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Facture,Deleted,Title,"
-                        "Date_Modif,Origine_Modif) values (98,%1,0,-1,-1,-1,0,0,'',1,1)")
+                        "Date_Modif,Origine_Modif) values (98,%1,0,-1,-1,-1,0,0,'',%1,1)")
              .arg(now - 3600));
     DrivenProgram main(QStringLiteral(ZARVO_DRIVEN), QStringLiteral("main"), {}, power);
     ASSERT_TRUE(main.Ready()) << main.Output().toStdString();
@@ -1017,7 +1018,7 @@ TEST_F(EndToEnd, TheTrayStartsOnTenYearsOfEntries)
                 const qint64 start = QDateTime(d, QTime(8, 0)).toSecsSinceEpoch() + 45 * 60 * k;
                 db.Execute(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,Facture,IdTauxHoraire,"
                                           "Date_Modif,Origine_Modif,Deleted,Title,Notes) values "
-                                          "(%1,%2,%3,-1,-1,0,-1,%2,1,0,'Tâche %1','')")
+                                          "(%1,%2,%3,-1,-1,0,-1,%3,1,0,'Tâche %1','')")
                                .arg(id)
                                .arg(start)
                                .arg(start + 40 * 60));

@@ -59,6 +59,7 @@ public:
     void Show(const QIcon &, const QString &) override {}
     void SetTip(const QString &) override {}
     void Hide() override {}
+    void ShowMessage(const QString &, const QString &) override {}
 };
 
 void believeInANotificationArea()

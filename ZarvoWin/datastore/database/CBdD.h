@@ -7,6 +7,7 @@
 #include "tFavorite.h"
 #include "tEntryStamp.h"
 #include "tHistory.h"
+#include "tStoppedEntry.h"
 #include "tTacheFull.h"
 #include "tTacheParams.h"
 #include "tTimeEntryDetails.h"
@@ -322,10 +323,14 @@ public:
     // and rate, each deleted one marked as deleted (DeletedName).
     bool GetTimeEntryDetails(tTimeEntryDetails &details, int id);
     // The task in hand at `now` (see TaskInHand): the running entries, else
-    // the live entry that ended last at or before now; an entry planned for
-    // later is never it. False when a read failed or there is no
-    // connection (`hand` then empty). Three reads from the top of the
-    // indexes by end: they do not grow with the history.
+    // the live entry the user ended last at or before now. An entry planned
+    // for later is never it, nor one entered ahead that merely passed: only
+    // an entry written at or after its end counts (a stop, a pause, a
+    // standby stamp the row then; an entry typed in for a time gone by is
+    // written after it too), where a meeting drawn the day before and never
+    // touched since was last written before it ended. False when a read
+    // failed or there is no connection (`hand` then empty). Reads from the
+    // top of the indexes by end: they do not grow with the history.
     bool GetTaskInHand(TaskInHand &hand, qint64 now);
     // Appends the running entries (Fin 0).
     bool GetRunningEntries(std::vector<tTacheParams> &entries);
@@ -344,40 +349,95 @@ public:
     bool RefreshCurrentEntry();
 
     // Inserts the entry under a new id when it has no stored live row,
-    // else updates that row. When the entry runs, another entry running
-    // since at or before its start is ended there (never later than now,
-    // giving way as StopTimeEntry does), in the same write. The caller's record
-    // keeps Id -1 after an insert. An entry started from favourite
-    // `favoriteId` (not -1) marks the favourite used (its Ordre := now) in
-    // the same write, which fails when the favourite has no row.
-    bool SaveTimeEntry(const tTacheFull &entry, int favoriteId = -1);
+    // else updates that row. When the entry runs (a start), every other
+    // entry running since at or before its start is ended there (never
+    // later than now), all of them giving way to the meetings they ran into
+    // but never to each other, and a finished entry under way at its start
+    // (a meeting that ended early) ends at that start, or is deleted when
+    // it begins there: the task counts from the start the user made, never
+    // behind a meeting the user left. `cutAtStart` receives those entries as
+    // they were. A running entry whose start is no time (a damaged row) is
+    // left running: it cannot be ended soundly. All in the same write. The
+    // caller's record keeps Id -1 after an insert. An entry started from
+    // favourite `favoriteId` (not -1) marks the favourite used (its Ordre :=
+    // now) in the same write, which fails when the favourite has no row.
+    bool SaveTimeEntry(const tTacheFull &entry, int favoriteId = -1, std::vector<tTacheFull> *cutAtStart = nullptr);
+    // Starts the running entries `entries` (new entries, all starting at
+    // the same moment, now) in one write, as SaveTimeEntry starts one, none
+    // of them ending another: the copies of entries that ran side by side.
+    bool StartTimeEntries(const std::vector<tTacheFull> &entries, std::vector<tTacheFull> *cutAtStart = nullptr);
+    // Inside an open write, before the running entry `entry` is stored:
+    // what its start ends (see SaveTimeEntry). False when a statement
+    // failed.
+    bool EndWhatAStartEnds(const tTacheFull &entry, std::vector<tTacheFull> *cutAtStart);
     bool SetTimeEntryTimes(int id, qint64 start, qint64 end);
-    // The statement reading the start and end (in that order) of the live
-    // finished entries that began at or after `from` and before `to`, and
-    // of those under way at `from`, through the indexes of the live
-    // entries' starts and ends, so that it costs the same whatever the
-    // length of the history: what an entry running from `from` gives way
-    // to up to `to` (TimeEntryOverlap::RunningPieces).
+    // The statement reading the start, end and id (in that order) of the
+    // live finished entries that began at or after `from` and before `to`,
+    // through the index of the live entries' starts, so that it costs the
+    // same whatever the length of the history: what an entry running from
+    // `from` gives way to up to `to` (TimeEntryOverlap::RunningPieces),
+    // once those of EntriesRunBeside are left out.
     static QString FinishedEntriesMetSql(qint64 from, qint64 to);
-    // Ends the live running entry `id` at `end`; false, with nothing
-    // written, when the entry is not running (any more), is deleted, or
-    // starts after `end`. With `giveWay`, finished entries that began
-    // inside its time (a meeting it ran into) keep theirs: the running
-    // entry keeps the free stretches of its time up to `end`
+    // The entries that ran beside an entry still running and were ended
+    // before it (EntriesRunBeside): no running entry gives way to them.
+    // False when the read failed.
+    bool ReadEntriesRunBeside(std::set<int> &ids);
+
+    // Why running entries were not stopped.
+    enum class StopRefusal {
+        None,
+        // One starts after the end asked for (a clock set back, a device's
+        // clock ahead): it cannot end before it began.
+        StartsLater,
+        // One's start is not a time the program writes (NULL, a text, 0 or
+        // less, from a peer's file): it is never split over the history.
+        DamagedStart,
+    };
+    struct tStopResult
+    {
+        StopRefusal refusal = StopRefusal::None;
+        // The running entries that could not be stopped, and why (the
+        // first one's reason in `refusal`).
+        std::vector<int> refused;
+        // What the write ended, in the order of the ids asked for.
+        std::vector<tStoppedEntry> stopped;
+    };
+    // Ends the live running entry `id` at `end`, giving way to the
+    // finished entries begun inside its time (a meeting it ran into): it
+    // keeps the free stretches of its time up to `end`
     // (TimeEntryOverlap::RunningPieces), its row the first one and each
     // further one an entry of its own with the same fields; one undo step
-    // puts it back. Without, it simply ends at `end`: for entries the user
-    // runs side by side, stopped together.
-    static constexpr bool GiveWay = true;
-    static constexpr bool EndAsIs = false;
-    bool StopTimeEntry(int id, qint64 end, bool giveWay = GiveWay);
+    // puts it back. It never gives way to an entry under way at its start
+    // nor to one that ran beside it (EntriesRunBeside), never moves its
+    // start, and never writes an empty row: with no time of its own (an
+    // entry the user entered over its whole time, or a stop in the very
+    // second it began) its row is deleted. False, with nothing written,
+    // when the entry is not running (any more), is deleted, starts after
+    // `end` or has a damaged start (`result` then tells).
+    bool StopTimeEntry(int id, qint64 end, tStopResult *result = nullptr);
     // Ends the live running entries `ids` at `end` in one write (one undo
-    // step), each giving way to the finished entries it ran into but never
-    // to another of `ids`: entries run side by side and stopped together
-    // each keep their time. An entry of `ids` that no longer runs (ended or
-    // deleted meanwhile) or starts after `end` is left as it is; false, with
-    // nothing written, only when the file cannot be read or written.
-    bool StopTimeEntries(const std::vector<int> &ids, qint64 end);
+    // step), each as StopTimeEntry ends one but never giving way to another
+    // of `ids`: entries run side by side and stopped together each keep
+    // their time. An entry of `ids` that no longer runs (ended or deleted
+    // meanwhile) is passed over. With AllOrNothing, one that cannot be
+    // stopped (it starts after `end`, or its start is damaged) stops none:
+    // false, nothing written, `result` tells which and why. With
+    // WhatCanStop (a standby) those are left running and the others end.
+    // False, with nothing written, also when the file cannot be read or
+    // written. An entry ended while another one begun before it still runs
+    // is named in EntriesRunBeside in the same write.
+    enum class StopMode { AllOrNothing, WhatCanStop };
+    bool StopTimeEntries(const std::vector<int> &ids, qint64 end, tStopResult *result = nullptr,
+                         StopMode mode = StopMode::AllOrNothing);
+    // Takes up again, in one write, the entries a stop ended (`entries` as
+    // StopTimeEntries gave them): each one's last stretch runs again (its
+    // end back to 0; a row the stop deleted comes back running). Only a row
+    // exactly as the stop left it (its end, and its stamp where known) is
+    // taken up: one another window ended, changed or deleted since keeps
+    // what that window did. Nothing is taken up while an entry runs.
+    // `reopened` receives the rows that run again. False when the write
+    // failed.
+    bool ReopenStoppedEntries(const std::vector<tStoppedEntry> &entries, std::vector<int> *reopened = nullptr);
     bool DeleteTimeEntry(int id);
 
     // Overlaps. True when the entry can be stored as it stands: nothing
@@ -887,6 +947,11 @@ private:
     void InsertChildList(int parent, const QString &childs);
     void AfterOpen();
     bool CreateSchema();
+    // Inside a write that ended entries, `ended` their stretches (id and
+    // start): EntriesRunBeside made to name, of those and of the ones it
+    // named, the entries begun while an entry still running ran. False when
+    // a statement failed.
+    bool KeepEntriesRunBeside(const std::vector<std::pair<int, qint64>> &ended);
     bool MakeUpgradeCopy(int oldVersion, qint64 now, tUpgradeResult &result);
 
     SQLite::CmyDataBase *m_connection = nullptr;

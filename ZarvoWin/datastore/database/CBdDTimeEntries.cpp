@@ -13,6 +13,7 @@
 #include "LocalTime.h"
 #include "QuoteSql.h"
 #include "TimeEntryOverlap.h"
+#include "TimeEntryRows.h"
 #include "tCurrentEntry.h"
 
 #include "Clock.h"
@@ -24,6 +25,13 @@
 
 
 using Platform::Formatter;
+using TimeEntryRows::changeEntryColumns;
+using TimeEntryRows::EntryColumns;
+using TimeEntryRows::insertEntryStatement;
+using TimeEntryRows::literal;
+using TimeEntryRows::readAll;
+using TimeEntryRows::stampModif;
+using TimeEntryRows::textCell;
 
 namespace {
 
@@ -66,111 +74,6 @@ QString formatCurrency(float amount)
     if (const CConfiguration *config = CAppData::Configuration())
         return config->FormatCurrency(static_cast<double>(amount));
     return Formatter::sprintf(u"%0.2f", {amount});
-}
-
-// ---------------------------------------------------------------------
-// Reading rows
-// ---------------------------------------------------------------------
-
-QString textCell(const SQLite::MyTable &t, int row, int col)
-{
-    return col < 0 ? QString() : t.GetCellView(row, col).toString();
-}
-
-// Column positions of a "Select * FROM Taches" result.
-struct EntryColumns
-{
-    int id, debut, fin, projet, activite, facture, taux, title, notes;
-
-    explicit EntryColumns(const SQLite::MyTable &t)
-        : id(t.ColumnIndex(u"Id")), debut(t.ColumnIndex(u"Debut")), fin(t.ColumnIndex(u"Fin")),
-          projet(t.ColumnIndex(u"IdProjet")), activite(t.ColumnIndex(u"IdActivite")),
-          facture(t.ColumnIndex(u"Facture")), taux(t.ColumnIndex(u"IdTauxHoraire")),
-          title(t.ColumnIndex(u"Title")), notes(t.ColumnIndex(u"Notes"))
-    {
-    }
-
-    // A missing (NULL) Id reads -1, other missing numbers 0.
-    void Read(const SQLite::MyTable &t, int row, tTacheFull &e) const
-    {
-        e.Id = t.GetIntAt(row, id, -1);
-        e.Debut = t.GetInt64At(row, debut);
-        e.Fin = t.GetInt64At(row, fin);
-        e.IdProjet = t.GetIntAt(row, projet);
-        e.IdActivite = t.GetIntAt(row, activite);
-        e.Facture = t.GetIntAt(row, facture) != 0 ? 1 : 0;
-        e.IdTauxHoraire = t.GetIntAt(row, taux);
-        e.Title = textCell(t, row, title);
-        e.Notes = textCell(t, row, notes);
-    }
-};
-
-template <class Entry>
-void readAll(const SQLite::MyTable &t, std::vector<Entry> &out)
-{
-    const EntryColumns cols(t);
-    out.reserve(out.size() + static_cast<size_t>(t.rowCount()));
-    for (int r = 0; r < t.rowCount(); ++r) {
-        Entry e;
-        cols.Read(t, r, e);
-        out.push_back(std::move(e));
-    }
-}
-
-// The SQL literal of a value read together with its typeof(): NULL stays
-// NULL, anything else is written back quoted.
-QString literal(const SQLite::MyTable &t, int row, int typeCol)
-{
-    if (t.GetCellView(row, typeCol) == u"null")
-        return QStringLiteral("NULL");
-    return u'\'' + QuoteSql(t.GetCellView(row, typeCol + 1)) + u'\'';
-}
-
-// Infos 'Modif' := now, undoable; no broadcast (the batch edits do not
-// post one).
-void stampModif(CBdD &db, qint64 now)
-{
-    SQLite::MyTablePtr old = db.Query(u"select typeof(Value), Value from Infos where Name='Modif'");
-    QString undo;
-    if (old.hasRows())
-        undo = Formatter::sprintf(u"update Infos set Value=%s where Name='Modif'", {literal(*old, 0, 0)});
-    db.ExecuteWithUndo(Formatter::sprintf(u"update Infos set Value='%I64d' where Name='Modif'", {now}), undo);
-}
-
-// Sets `assignments` on the row `id` of Taches, undone by putting the
-// named columns back as they were (NULL as NULL), and stamps the row. False,
-// with nothing written, when there is no such row, or none that also meets
-// `condition` (SQL, may be empty).
-bool changeEntryColumns(CBdD &db, int id, std::initializer_list<const char16_t *> columns,
-                        const QString &assignments, const QString &condition = QString())
-{
-    QString select;
-    for (const char16_t *c : columns)
-        select += Formatter::sprintf(select.isEmpty() ? u"typeof(%s), %s" : u", typeof(%s), %s", {c, c});
-    const QString also = condition.isEmpty() ? QString() : QStringLiteral(" and ") + condition;
-    SQLite::MyTablePtr old = db.Query(Formatter::sprintf(u"select %s from Taches where Id=%d%s", {select, id, also}));
-    if (!old.hasRows())
-        return false;
-    QString restore;
-    int typeCol = 0;
-    for (const char16_t *c : columns) {
-        restore += Formatter::sprintf(restore.isEmpty() ? u"%s=%s" : u",%s=%s", {c, literal(*old, 0, typeCol)});
-        typeCol += 2;
-    }
-    if (db.ExecuteWithUndo(Formatter::sprintf(u"update Taches set %s where Id=%d", {assignments, id}),
-                           Formatter::sprintf(u"update Taches set %s where Id=%d", {restore, id}))
-        == 0)
-        db.StampRow(CBdD::TableTaches, id);
-    return true;
-}
-
-// The new row of an entry with the fields of `fields`, from `debut` to `fin`.
-QString insertEntryStatement(int id, qint64 debut, qint64 fin, const tTacheFull &fields)
-{
-    return Formatter::sprintf(u"insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,Facture,IdTauxHoraire,Deleted,"
-                              u"Title,Notes) VALUES (%d,%I64d,%I64d,%d,%d,%d,%d,0,'%s','%s')",
-                              {id, debut, fin, fields.IdProjet, fields.IdActivite, fields.Facture,
-                               fields.IdTauxHoraire, QuoteSql(fields.Title), QuoteSql(fields.Notes)});
 }
 
 // The length of the longest entry stored (0 without one): a finished
@@ -244,106 +147,11 @@ bool readCollisions(CBdD &db, const tTacheFull &entry, qint64 now, std::vector<t
     return true;
 }
 
-// The periods (start, end) a read of CBdD::FinishedEntriesMetSql returned.
-std::vector<tDebutFin> metPeriods(const SQLite::MyTable &met)
-{
-    std::vector<tDebutFin> periods(size_t(met.rowCount()));
-    for (int r = 0; r < met.rowCount(); ++r)
-        periods[size_t(r)] = {met.GetInt64At(r, 0), met.GetInt64At(r, 1)};
-    return periods;
-}
-
-// A stop worked out before anything is written: the running entry as read
-// and the stretches it keeps.
-struct PlannedStop
-{
-    tTacheFull running;
-    std::vector<tDebutFin> pieces;
-};
-
-// Inside an open write, reading only: how the live running entry `id`
-// ends at `end`. With `giveWay` it gives way to the finished entries it
-// met (a meeting planned for later that began while it ran, or one under
-// way when it started): it keeps the stretches of its time that no such
-// entry takes (TimeEntryOverlap::RunningPieces, which the totals count
-// while it runs), so that two entries never cover the same time. An entry
-// that ended by its start is none of these, nor one still running. When
-// nothing of the time is its own it ends at its start, as a stop at that
-// very instant does. False when the entry is not live and running, when
-// `end` lies before its start, or (with `failed` set) when the file cannot
-// be read.
-bool planStop(CBdD &db, int id, qint64 end, bool giveWay, PlannedStop &stop, bool &failed)
-{
-    failed = false;
-    SQLite::MyTablePtr t =
-        db.Query(Formatter::sprintf(u"Select * FROM Taches Where Id=%d and Fin=0 and Deleted=0", {id}));
-    if (!t) {
-        failed = true;
-        return false;
-    }
-    if (t->rowCount() == 0)
-        return false;
-    EntryColumns(*t).Read(*t, 0, stop.running);
-    if (end < stop.running.Debut)
-        return false;
-    stop.pieces.clear();
-    if (giveWay) {
-        SQLite::MyTablePtr met = db.Query(CBdD::FinishedEntriesMetSql(stop.running.Debut, end));
-        if (!met) {
-            failed = true;
-            return false;
-        }
-        stop.pieces = TimeEntryOverlap::RunningPieces(stop.running.Debut, end, metPeriods(*met));
-    } else if (end > stop.running.Debut) {
-        stop.pieces.push_back({stop.running.Debut, end});
-    }
-    return true;
-}
-
-// Inside an open write: stores a planned stop, the running row the first
-// stretch and each further one an entry of its own with the same fields.
-bool writeStop(CBdD &db, const PlannedStop &stop)
-{
-    const tTacheFull &running = stop.running;
-    const tDebutFin first =
-        stop.pieces.empty() ? tDebutFin{running.Debut, running.Debut} : stop.pieces.front();
-    if (!changeEntryColumns(db, running.Id, {u"Debut", u"Fin"},
-                            Formatter::sprintf(u"Debut=%I64d,Fin=%I64d", {first.Debut, first.Fin}),
-                            QStringLiteral("Fin=0 and Deleted=0")))
-        return false;
-    for (size_t i = 1; i < stop.pieces.size(); ++i) {
-        const tDebutFin piece = stop.pieces[i];
-        if (db.InsertNewRow(CBdD::TableTaches,
-                            [&](int newId) { return insertEntryStatement(newId, piece.Debut, piece.Fin, running); })
-            < 0)
-            return false;
-    }
-    return db.LastCode() == 0;
-}
-
 } // namespace
 
 // =====================================================================
 // Reads
 // =====================================================================
-
-QString CBdD::FinishedEntriesMetSql(qint64 from, qint64 to)
-{
-    // The live entries' indexes are keyed on -Debut and -Fin under
-    // "Deleted=0 and -Debut is not null" (and -Fin): a read that names
-    // both takes one and reads the entries of the span alone, where a
-    // condition on Debut itself reads the whole history. The entries begun
-    // inside the span come from the index on their start; the few under
-    // way at `from` (begun before, ending after) from the one on their
-    // end. The bounds are negated here, kept clear of the one value that
-    // has no negation.
-    const qint64 lowest = std::numeric_limits<qint64>::min() + 1;
-    return Formatter::sprintf(u"select Debut, Fin from Taches where Deleted=0 and -Debut is not null and "
-                              u"-Debut <= %I64d and -Debut > %I64d and Fin <> 0 "
-                              u"union all select Debut, Fin from Taches where Deleted=0 and -Fin is not null and "
-                              u"-Fin < %I64d and Debut < %I64d and Fin <> 0",
-                              {-std::max(from, lowest), -std::max(to, lowest), -std::max(from, lowest), from});
-}
 
 bool CBdD::GetTimeEntry(tTacheFull &entry, int id, bool *failed)
 {
@@ -435,13 +243,18 @@ bool CBdD::GetTaskInHand(TaskInHand &hand, qint64 now)
     SQLite::MyTablePtr running = ReadRows(QStringLiteral("Select * FROM Taches Where Deleted=0 and Fin=0"));
     if (!running)
         return false;
-    // The entries that ended last at or before now: the live entries by end
-    // from now downwards give the latest end at once; every entry ending at
-    // that same second is read, so that the choice among them is the rule's
-    // and not the order SQLite happens to return.
+    // The entries the user ended last at or before now: the live entries by
+    // end from now downwards give the latest end at once, passing over the
+    // few entered ahead that merely passed (written before they ended);
+    // every entry ending at that same second is read, so that the choice
+    // among them is the rule's and not the order SQLite happens to return.
+    // A row without a stamp (a file of another program, a stamp of no
+    // time) counts as worked.
     SQLite::MyTablePtr ended = ReadRows(Formatter::sprintf(
-        u"Select * FROM Taches Where Deleted=0 and Fin<>0 and Debut <= %I64d and Fin = (select Fin from Taches "
-        u"where Deleted=0 and -Fin is not null and -Fin >= %I64d and Fin<>0 and Debut <= %I64d order by -Fin limit 1)",
+        u"Select * FROM Taches Where Deleted=0 and Fin<>0 and Debut <= %I64d and "
+        u"(typeof(Date_Modif)<>'integer' or Date_Modif <= 0 or Date_Modif >= Fin) and Fin = (select Fin from Taches "
+        u"where Deleted=0 and -Fin is not null and -Fin >= %I64d and Fin<>0 and Debut <= %I64d and "
+        u"(typeof(Date_Modif)<>'integer' or Date_Modif <= 0 or Date_Modif >= Fin) order by -Fin limit 1)",
         {now, -now, now}));
     if (!ended)
         return false;
@@ -509,7 +322,8 @@ bool CBdD::LoadTimeEntries(std::vector<tTacheParams> &entries, const QDate &day)
                : Formatter::sprintf(u"Select * FROM Taches Where Debut <= %I64d and (Fin > %I64d or Fin=0) and "
                                     u"Deleted=0 order by Debut asc",
                                     {dayEnd, dayStart}));
-    if (!t)
+    std::set<int> ranBeside;
+    if (!t || !ReadEntriesRunBeside(ranBeside))
         return false;
     const bool dayInFuture = Platform::Clock::now() < dayStart;
     const EntryColumns cols(*t);
@@ -517,6 +331,7 @@ bool CBdD::LoadTimeEntries(std::vector<tTacheParams> &entries, const QDate &day)
     for (int r = 0; r < t->rowCount(); ++r) {
         tTacheParams e;
         cols.Read(*t, r, e);
+        e.ranBeside = ranBeside.count(e.Id) != 0;
         // A running entry is shown on later days only up to today.
         if (e.IsRunning() && dayInFuture && e.Debut < dayStart)
             continue;
@@ -554,12 +369,18 @@ bool CBdD::RefreshCurrentEntry()
     if (e.IdActivite != -1 && !ProjectStoreSeam::KnowsActivity(e.IdActivite))
         e.IdActivite = -1;
     // The entries it runs into, planned ones ahead included, so that the
-    // time it has worked follows the clock without another read.
+    // time it has worked follows the clock without another read; not those
+    // that ran beside it.
     SQLite::MyTablePtr met =
         ReadRows(FinishedEntriesMetSql(e.Debut, std::numeric_limits<qint64>::max()));
-    if (!met)
+    std::set<int> ranBeside;
+    if (!met || !ReadEntriesRunBeside(ranBeside))
         return false;
-    current->Met = metPeriods(*met);
+    current->Met.clear();
+    for (int r = 0; r < met->rowCount(); ++r) {
+        if (!ranBeside.count(met->GetIntAt(r, 2, -1)))
+            current->Met.push_back({met->GetInt64At(r, 0), met->GetInt64At(r, 1)});
+    }
     current->Entry = e;
     current->Elapsed = TimeEntryOverlap::RunningWorked(e.Debut, Platform::Clock::now(), current->Met);
     return true;
@@ -569,11 +390,12 @@ bool CBdD::RefreshCurrentEntry()
 // Writes of one entry
 // =====================================================================
 
-// The statements of a save inside an open write: ends another running
-// entry at the entry's start, then updates the entry's live row or inserts
-// it under a new id (`inserted` then true). False when a statement failed
-// or no id was had.
-static bool saveEntryRows(CBdD &db, const tTacheFull &entry, bool &projectChanged, bool &inserted)
+// The statements of a save inside an open write: what a start ends (when
+// the entry runs), then the update of the entry's live row or its insert
+// under a new id (`inserted` then true). False when a statement failed or
+// no id was had.
+static bool saveEntryRows(CBdD &db, const tTacheFull &entry, bool &projectChanged, bool &inserted,
+                          std::vector<tTacheFull> *cutAtStart = nullptr)
 {
     projectChanged = false;
     inserted = false;
@@ -587,23 +409,10 @@ static bool saveEntryRows(CBdD &db, const tTacheFull &entry, bool &projectChange
         }
     }
 
-    // Only one entry runs at a time: when this one runs, another one running
-    // since at or before its start ends there, never later than now. An
-    // entry with an end leaves the running one alone: its overlap, if any,
-    // was resolved before (an entry later than now does not meet it).
-    if (entry.IsRunning()) {
-        SQLite::MyTablePtr running = db.Query(Formatter::sprintf(
-            u"select Id, Debut from Taches where Deleted=0 and Fin=0 and Debut <= %I64d and Id <> %d",
-            {entry.Debut, entry.Id}));
-        if (running.hasRows()) {
-            const int r = running->GetIntAt(0, 0, -1);
-            const qint64 end = std::max(running->GetInt64At(0, 1), std::min(entry.Debut, Platform::Clock::now()));
-            PlannedStop stop;
-            bool failed = false;
-            if (!planStop(db, r, end, CBdD::GiveWay, stop, failed) || !writeStop(db, stop))
-                return false;
-        }
-    }
+    // An entry with an end leaves the running ones alone: its overlap, if
+    // any, was resolved before (an entry later than now does not meet them).
+    if (entry.IsRunning() && !db.EndWhatAStartEnds(entry, cutAtStart))
+        return false;
 
     if (exists) {
         db.UpdateRow(CBdD::TableTaches, entry.Id,
@@ -623,14 +432,17 @@ static bool saveEntryRows(CBdD &db, const tTacheFull &entry, bool &projectChange
     return db.LastCode() == 0;
 }
 
-bool CBdD::SaveTimeEntry(const tTacheFull &entry, int favoriteId)
+bool CBdD::SaveTimeEntry(const tTacheFull &entry, int favoriteId, std::vector<tTacheFull> *cutAtStart)
 {
+    if (cutAtStart)
+        cutAtStart->clear();
     if (!BeginWrite())
         return false;
     Connection()->SetLastCode(0);
     bool projectChanged = false;
     bool inserted = false;
-    bool ok = saveEntryRows(*this, entry, projectChanged, inserted);
+    std::vector<tTacheFull> cut;
+    bool ok = saveEntryRows(*this, entry, projectChanged, inserted, &cut);
     // Started from a favourite: the favourite is marked used by the same
     // commit, so that a start is one write however it ends. A favourite
     // gone meanwhile starts nothing.
@@ -640,10 +452,45 @@ bool CBdD::SaveTimeEntry(const tTacheFull &entry, int favoriteId)
     // The recent combinations follow what landed only.
     if (ok && inserted)
         ProjectStoreSeam::AddHistory(entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire);
+    if (ok && cutAtStart)
+        *cutAtStart = std::move(cut);
     RefreshCurrentEntry();
     NotifyWindows(0, projectChanged ? 1 : 0);
     if (ok && favoriteId != -1)
         RefreshTaskPaneAfterWrite();
+    if (ok)
+        RunBackupAfterWrite();
+    return ok;
+}
+
+bool CBdD::StartTimeEntries(const std::vector<tTacheFull> &entries, std::vector<tTacheFull> *cutAtStart)
+{
+    if (cutAtStart)
+        cutAtStart->clear();
+    if (entries.empty())
+        return IsOpen();
+    if (!BeginWrite())
+        return false;
+    Connection()->SetLastCode(0);
+    // The first start ends what runs and what is under way; the others
+    // start beside it, ending nothing.
+    std::vector<tTacheFull> cut;
+    bool ok = EndWhatAStartEnds(entries.front(), &cut);
+    for (size_t i = 0; ok && i < entries.size(); ++i) {
+        const tTacheFull &entry = entries[i];
+        ok = InsertNewRow(TableTaches, [&entry](int newId) {
+                 return insertEntryStatement(newId, entry.Debut, 0, entry);
+             }) >= 0;
+    }
+    ok = EndWrite(ok && LastCode() == 0);
+    if (ok) {
+        for (const tTacheFull &entry : entries)
+            ProjectStoreSeam::AddHistory(entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire);
+        if (cutAtStart)
+            *cutAtStart = std::move(cut);
+    }
+    RefreshCurrentEntry();
+    NotifyWindows(0, 0);
     if (ok)
         RunBackupAfterWrite();
     return ok;
@@ -662,62 +509,6 @@ bool CBdD::SetTimeEntryTimes(int id, qint64 start, qint64 end)
     NotifyWindows(0, 0);
     if (ok)
         RunBackupAfterWrite();
-    return ok;
-}
-
-bool CBdD::StopTimeEntry(int id, qint64 end, bool giveWay)
-{
-    if (!BeginWrite()) {
-        // A backup that is due is still made while the file is open.
-        if (IsOpen())
-            RunBackupAfterWrite();
-        return false;
-    }
-    Connection()->SetLastCode(0);
-    // Only a live entry that still runs is stopped: one stopped or deleted
-    // meanwhile (by the other program) keeps its end, and the stop fails,
-    // as does an end before its start. The undo puts back the rows as
-    // they were.
-    PlannedStop stop;
-    bool failed = false;
-    bool ok = planStop(*this, id, end, giveWay, stop, failed) && writeStop(*this, stop);
-    ok = EndWrite(ok);
-    RefreshCurrentEntry();
-    NotifyWindows(0, 0);
-    RunBackupAfterWrite();
-    return ok;
-}
-
-bool CBdD::StopTimeEntries(const std::vector<int> &ids, qint64 end)
-{
-    if (ids.empty())
-        return true;
-    if (!BeginWrite()) {
-        if (IsOpen())
-            RunBackupAfterWrite();
-        return false;
-    }
-    Connection()->SetLastCode(0);
-    // Every stop is worked out before any is written: the entries stopped
-    // together all still run then, so none gives way to another, only to
-    // the finished entries each ran into.
-    std::vector<PlannedStop> stops;
-    stops.reserve(ids.size());
-    bool ok = true;
-    for (size_t i = 0; ok && i < ids.size(); ++i) {
-        PlannedStop stop;
-        bool failed = false;
-        if (planStop(*this, ids[i], end, GiveWay, stop, failed))
-            stops.push_back(std::move(stop));
-        // One that no longer runs is left as it is; a failed read stops all.
-        ok = !failed;
-    }
-    for (size_t i = 0; ok && i < stops.size(); ++i)
-        ok = writeStop(*this, stops[i]);
-    ok = EndWrite(ok);
-    RefreshCurrentEntry();
-    NotifyWindows(0, 0);
-    RunBackupAfterWrite();
     return ok;
 }
 

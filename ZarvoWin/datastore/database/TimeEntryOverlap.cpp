@@ -141,10 +141,11 @@ std::vector<tDebutFin> RunningPieces(qint64 start, qint64 end, std::span<const t
         return pieces;
     std::vector<tDebutFin> met;
     for (const tDebutFin &other : others) {
-        // Begun inside the running time, or under way when it began (a
-        // meeting in progress when the task was started): either way
-        // its time is the other entry's.
-        if (other.Fin != 0 && other.Debut < end && (other.Debut >= start || other.Fin > start))
+        // Begun inside the running time: a meeting entered for a time the
+        // task ran through. One under way when the task began keeps the
+        // task's start where the user made it (a start ends such a meeting
+        // there), and one still running takes nothing.
+        if (other.Fin != 0 && other.Debut >= start && other.Debut < end)
             met.push_back(other);
     }
     std::sort(met.begin(), met.end(), [](const tDebutFin &a, const tDebutFin &b) { return a.Debut < b.Debut; });
@@ -164,6 +165,10 @@ std::vector<tDebutFin> RunningPieces(qint64 start, qint64 end, std::span<const t
 
 qint64 RunningWorked(qint64 start, qint64 now, std::span<const tDebutFin> others)
 {
+    // A start that is no time (a damaged row) has worked nothing that can
+    // be told.
+    if (start <= 0)
+        return 0;
     qint64 seconds = 0;
     for (const tDebutFin &piece : RunningPieces(start, now, others))
         seconds += piece.Fin - piece.Debut;
@@ -180,18 +185,34 @@ qint64 SecondsWithin(std::span<const tDebutFin> pieces, qint64 from, qint64 to)
 
 qint64 WorkedWithin(std::span<const tDebutFin> entries, size_t i, qint64 from, qint64 to, qint64 now)
 {
+    return WorkedWithin(entries, entries, i, from, to, now);
+}
+
+qint64 WorkedWithin(std::span<const tDebutFin> entries, std::span<const tDebutFin> takers, size_t i, qint64 from,
+                    qint64 to, qint64 now)
+{
     const tDebutFin &entry = entries[i];
     const qint64 until = std::min(to, now);
     if (entry.Fin != 0)
         return std::max<qint64>(0, std::min(entry.Fin, until) - std::max(entry.Debut, from));
-    return SecondsWithin(RunningPieces(entry.Debut, now, entries), from, until);
+    // A start that is no time (a damaged row) has worked nothing that can
+    // be told: it is never spread over the whole history.
+    if (entry.Debut <= 0)
+        return 0;
+    return SecondsWithin(RunningPieces(entry.Debut, now, takers), from, until);
 }
 
 qint64 WorkedWithin(std::span<const tDebutFin> entries, qint64 from, qint64 to, qint64 now)
 {
+    return WorkedWithin(entries, entries, from, to, now);
+}
+
+qint64 WorkedWithin(std::span<const tDebutFin> entries, std::span<const tDebutFin> takers, qint64 from, qint64 to,
+                    qint64 now)
+{
     qint64 total = 0;
     for (size_t i = 0; i < entries.size(); ++i)
-        total += WorkedWithin(entries, i, from, to, now);
+        total += WorkedWithin(entries, takers, i, from, to, now);
     return total;
 }
 

@@ -83,15 +83,17 @@ tOverwritePlan PlanOverwrite(const tTacheFull &entry, const std::vector<tTacheFu
 
 // The time of its own of an entry that runs from `start`, up to `end` (a
 // stop, or now while it runs): the stretches left once the finished
-// entries met inside that time are taken out, a meeting planned inside the
-// running time above all. Of `others`, in any order, only the finished
-// entries that began at or after `start` and before `end`, or that were
-// under way at `start` (a meeting in progress when the task started), take
-// time; one that ended by `start` is none of these, and an entry still
-// running (the running entry itself, or one the user runs beside it) takes
-// nothing. Nested and back-to-back entries take their
-// union. In start order, no piece empty: an empty result when nothing of
-// the time is the entry's own (or `end` is not after `start`).
+// entries begun inside that time are taken out, a meeting planned inside
+// the running time above all. Of `others`, in any order, only the finished
+// entries that began at or after `start` and before `end` take time. One
+// under way at `start` takes none: the running entry keeps the start the
+// user made (a start ends such a meeting there). An entry still running
+// (the running entry itself, or one the user runs beside it) takes
+// nothing, and a caller leaves out of `others` the entries that ran beside
+// it and were ended since (CBdD::EntriesRunBeside). Nested and
+// back-to-back entries take their union. In start order, no piece empty:
+// an empty result when nothing of the time is the entry's own (or `end` is
+// not after `start`).
 //
 // The stop stores exactly these pieces, and every total counts a running
 // entry as these pieces up to now, so that the time is never counted twice
@@ -99,7 +101,8 @@ tOverwritePlan PlanOverwrite(const tTacheFull &entry, const std::vector<tTacheFu
 std::vector<tDebutFin> RunningPieces(qint64 start, qint64 end, std::span<const tDebutFin> others);
 
 // The time of its own an entry running from `start` has worked by `now`:
-// its RunningPieces added up.
+// its RunningPieces added up; nothing for a start of 0 or less (a damaged
+// row), never the whole history.
 qint64 RunningWorked(qint64 start, qint64 now, std::span<const tDebutFin> others);
 
 // The seconds of `pieces` that lie within [from, to).
@@ -109,11 +112,18 @@ qint64 SecondsWithin(std::span<const tDebutFin> pieces, qint64 from, qint64 to);
 // periods of a list of entries: a day's, say): a finished entry its part
 // before now, nothing of it before it is under way; a running entry (Fin
 // 0) its RunningPieces up to now, the list's other entries the ones it
-// gives way to. The list must hold every entry that reaches into the
-// window, as a day's list does.
+// gives way to (nothing for a running entry whose start is no time, 0 or
+// less, as a damaged row reads). The list must hold every entry that
+// reaches into the window, as a day's list does.
 qint64 WorkedWithin(std::span<const tDebutFin> entries, size_t i, qint64 from, qint64 to, qint64 now);
+// The same, a running entry giving way to `takers` alone: the list without
+// the entries that ran beside a running one (CBdD::EntriesRunBeside).
+qint64 WorkedWithin(std::span<const tDebutFin> entries, std::span<const tDebutFin> takers, size_t i, qint64 from,
+                    qint64 to, qint64 now);
 // The same for the whole list: the time worked in the window, each second
 // once however the entries overlap a running one.
 qint64 WorkedWithin(std::span<const tDebutFin> entries, qint64 from, qint64 to, qint64 now);
+qint64 WorkedWithin(std::span<const tDebutFin> entries, std::span<const tDebutFin> takers, qint64 from, qint64 to,
+                    qint64 now);
 
 } // namespace TimeEntryOverlap

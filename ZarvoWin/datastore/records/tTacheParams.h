@@ -12,6 +12,9 @@ struct tTacheParams : tTacheFull
     int firstSlot = 0; // first slot occupied among overlapping entries
     int endSlot = 1;  // the slot after the last one (exclusive)
     std::uint8_t flag = 0; // display mark of the views
+    // Ended while an entry begun before it still runs: the running entry
+    // keeps the time they shared (EntriesRunBeside).
+    bool ranBeside = false;
 
     tTacheParams() = default;
     // The row fields of `source` with the display fields of a new display

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "CmyDataBase.h"
 #include "CReportRowMemory.h"
+#include "EntriesRunBeside.h"
 #include "Formatter.h"
 #include "LocalDayCache.h"
 #include "LocalTime.h"
@@ -26,6 +27,7 @@
 #include <limits>
 #include <memory>
 #include <memory_resource>
+#include <set>
 #include <utility>
 #include <vector>
 #include <sqlite3.h>
@@ -548,17 +550,36 @@ bool CReportExtraction::ReadRunningPieces(sqlite3 *db)
     qint64 earliest = running.front().second;
     for (const auto &r : running)
         earliest = std::min(earliest, r.second);
+    // Not those that ran beside one of them: it keeps the time they shared.
+    std::set<int> ranBeside;
+    {
+        Statement rows(db, Formatter::sprintf(u"select Value from Infos where Name='%s'",
+                                              {EntriesRunBeside::InfoName}));
+        int rc = SQLITE_ROW;
+        while ((rc = rows.Step()) == SQLITE_ROW) {
+            const std::set<int> some = EntriesRunBeside::Parse(rows.Text(0));
+            ranBeside.insert(some.begin(), some.end());
+        }
+        if (rc != SQLITE_DONE)
+            return false;
+    }
     std::vector<tDebutFin> others;
     {
         Statement rows(db, CBdD::FinishedEntriesMetSql(earliest, m_now));
         int rc = SQLITE_ROW;
-        while ((rc = rows.Step()) == SQLITE_ROW)
-            others.push_back({rows.Int64(0), rows.Int64(1)});
+        while ((rc = rows.Step()) == SQLITE_ROW) {
+            if (!ranBeside.count(rows.Id(2)))
+                others.push_back({rows.Int64(0), rows.Int64(1)});
+        }
         if (rc != SQLITE_DONE)
             return false;
     }
-    for (const auto &[id, debut] : running)
-        m_runningPieces.emplace_back(id, TimeEntryOverlap::RunningPieces(debut, m_now, others));
+    for (const auto &[id, debut] : running) {
+        // A start that is no time (a damaged row) has worked nothing that
+        // can be told: it is never spread over the whole history.
+        m_runningPieces.emplace_back(id, debut > 0 ? TimeEntryOverlap::RunningPieces(debut, m_now, others)
+                                                   : std::vector<tDebutFin>{});
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "tReportSnapshot.h"
 
+#include <cmath>
+
 #include "CAppData.h"
 #include "CConfiguration.h"
 #include "CProject.h"
@@ -97,8 +99,13 @@ float tReportSnapshot::RateValue(int id) const
 
 double tReportSnapshot::LineCost(const tReportEntry &entry, qint64 now) const
 {
-    const float amount = float(double(entry.Seconds(now)) * double(RateValue(entry.IdTauxHoraire)) / 3600.0);
-    return CConfiguration::RoundCurrency(double(amount));
+    // Worked out in cents from the whole seconds, rounded once: an amount
+    // on a half cent (11:27 at 90,50 €, 1 036,225 €) rounds up as on an
+    // invoice, where an amount in euros held in a float lost the half cent.
+    const double cents = double(entry.Seconds(now)) * double(RateValue(entry.IdTauxHoraire)) / 36.0;
+    if (!std::isfinite(cents))
+        return cents;
+    return std::round(cents) / 100.0;
 }
 
 std::vector<int> tReportSnapshot::Ancestry(int projectId) const

@@ -23,7 +23,7 @@ QDate CCommandRules::MonthStep(const QDate &date, int direction)
 }
 
 CCommandRules::StartDecision CCommandRules::DecideStart(int runningCount, qint64 runningStart, qint64 newStart,
-                                                        bool entriesAfter, bool readFailed)
+                                                        bool readFailed)
 {
     if (readFailed || runningCount == CBdD::ReadFailed)
         return StartDecision::ReadFailed;
@@ -31,7 +31,7 @@ CCommandRules::StartDecision CCommandRules::DecideStart(int runningCount, qint64
         return StartDecision::Dialog;
     if (runningCount == 1 && runningStart >= newStart)
         return StartDecision::Dialog;
-    return entriesAfter ? StartDecision::Dialog : StartDecision::Save;
+    return StartDecision::Save;
 }
 
 CCommandRules::PauseDecision CCommandRules::DecidePause(int runningCount, qint64 runningStart, qint64 now)

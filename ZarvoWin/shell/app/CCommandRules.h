@@ -16,9 +16,10 @@ public:
 
     enum class StartDecision { Save, Dialog, ReadFailed };
     // `runningCount` as CBdD::CountRunningEntries gives it; `runningStart`
-    // the start of the one running entry (when there is exactly one).
-    static StartDecision DecideStart(int runningCount, qint64 runningStart, qint64 newStart, bool entriesAfter,
-                                     bool readFailed);
+    // the start of the one running entry (when there is exactly one). Several
+    // running, or one that begins at or after the new start, go through the
+    // entry dialog; a meeting under way does not (the start ends it there).
+    static StartDecision DecideStart(int runningCount, qint64 runningStart, qint64 newStart, bool readFailed);
 
     enum class PauseDecision { Stop, Dialog, List, ReadFailed };
     static PauseDecision DecidePause(int runningCount, qint64 runningStart, qint64 now);

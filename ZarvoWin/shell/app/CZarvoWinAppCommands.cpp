@@ -18,6 +18,7 @@
 #include "CUsers.h"
 #include "ContextHelp.h"
 #include "DeletedRecordStart.h"
+#include "EntryNotices.h"
 #include "HelpTopics.h"
 #include "Clock.h"
 #include "Formatter.h"
@@ -417,11 +418,9 @@ bool CZarvoWinApp::StartTask(tTacheFull entry, int favoriteId)
         readFailed = !db.GetTimeEntry(current, running.front());
         runningStart = current.Debut;
     }
-    bool entriesAfter = false;
-    if (!readFailed && count != CBdD::ReadFailed && count <= 1 && !(count == 1 && runningStart >= entry.Debut))
-        entriesAfter = db.HasEntriesMetFrom(entry.Debut, &readFailed);
-
-    switch (CCommandRules::DecideStart(count, runningStart, entry.Debut, entriesAfter, readFailed)) {
+    // A meeting under way asks nothing: it ends at the start, as the tray's
+    // start ends it, and the user is told.
+    switch (CCommandRules::DecideStart(count, runningStart, entry.Debut, readFailed)) {
     case CCommandRules::StartDecision::ReadFailed:
         ShowWriteFailure();
         return false;
@@ -434,12 +433,14 @@ bool CZarvoWinApp::StartTask(tTacheFull entry, int favoriteId)
         break;
     }
     // The entry and the favourite's order land in one write, one undo group.
-    if (!db.SaveTimeEntry(entry, favoriteId)) {
+    std::vector<tTacheFull> cut;
+    if (!db.SaveTimeEntry(entry, favoriteId, &cut)) {
         ShowWriteFailure();
         return false;
     }
     RefreshViews();
     UpdateCommandStates();
+    EntryNotices::TellCutAtStart(MainWindow(), cut, entry.Debut);
     return true;
 }
 
@@ -525,9 +526,15 @@ bool CZarvoWinApp::OnPause()
         break;
     }
     bool stopped = false;
+    CBdD::tStopResult result;
     {
         WaitCursor wait;
-        stopped = db.StopTimeEntry(entry.Id, now, CBdD::GiveWay);
+        stopped = db.StopTimeEntry(entry.Id, now, &result);
+    }
+    if (!stopped && result.refusal != CBdD::StopRefusal::None) {
+        // A start that is no time is never split over the whole history.
+        EntryNotices::TellStopRefused(MainWindow(), result);
+        return false;
     }
     if (!stopped) {
         ShowWriteFailure();

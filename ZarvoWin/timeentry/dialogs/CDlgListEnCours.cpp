@@ -8,6 +8,7 @@
 #include "Clock.h"
 #include "DialogAnswers.h"
 #include "EntryDialogWidgets.h"
+#include "EntryNotices.h"
 #include "TranslateWidgets.h"
 #include "WriteFailureBox.h"
 
@@ -78,16 +79,24 @@ QWidget *CDlgListEnCours::Control(int id) const
 void CDlgListEnCours::EndEntries(const std::vector<int> &ids)
 {
     bool ended = false;
+    CBdD::tStopResult result;
     {
         const CWaitCursor wait;
         // One that ended meanwhile keeps the end it was given; each gives
         // way to the meetings it ran into, never to another still running.
-        ended = CBdD().StopTimeEntries(ids, Platform::Clock::now());
+        // One that cannot end now (it begins later, or its start is no
+        // time) stops none of them.
+        ended = CBdD().StopTimeEntries(ids, Platform::Clock::now(), &result);
     }
-    if (ended)
+    if (ended) {
         accept();
-    else
+    } else if (result.refusal != CBdD::StopRefusal::None) {
+        // Nothing was written: every card stays, and the user is told why.
+        EntryNotices::TellStopRefused(this, result);
+        m_list->Reload();
+    } else {
         Failed();
+    }
 }
 
 void CDlgListEnCours::EndEntry(int id)

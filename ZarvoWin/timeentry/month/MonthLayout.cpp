@@ -58,13 +58,18 @@ qint64 MonthDayTotal(std::span<const tTacheParams> entries, const QDate &day, qi
 {
     using namespace Platform::LocalTime;
     std::vector<tDebutFin> periods;
+    // What a running entry gives way to: not an entry that ran beside it.
+    std::vector<tDebutFin> takers;
     periods.reserve(entries.size());
-    for (const tTacheParams &e : entries)
+    for (const tTacheParams &e : entries) {
         periods.push_back({e.Debut, e.Fin});
+        if (!e.ranBeside)
+            takers.push_back({e.Debut, e.Fin});
+    }
     // Time worked only, as the week view counts it up to the day's last
     // second: nothing after now, and a running entry without the time of
     // the entries it ran into.
-    return TimeEntryOverlap::WorkedWithin(periods, midnight(day), midnight(day.addDays(1)) - 1, now);
+    return TimeEntryOverlap::WorkedWithin(periods, takers, midnight(day), midnight(day.addDays(1)) - 1, now);
 }
 
 int TodayCellIndex(const QDate &firstCell, const QDate &today, int cellCount)

@@ -25,9 +25,13 @@ tDayLayout LayoutDay(std::span<tTacheParams> entries, const QDate &day, int hour
 
     // Rows.
     std::vector<tDebutFin> periods;
+    // What a running entry gives way to: not an entry that ran beside it.
+    std::vector<tDebutFin> takers;
     periods.reserve(entries.size());
     for (tTacheParams &e : entries) {
         periods.push_back({e.Debut, e.Fin});
+        if (!e.ranBeside)
+            takers.push_back({e.Debut, e.Fin});
         if (e.Debut < firstSecond)
             e.top = 0;
         else
@@ -54,7 +58,7 @@ tDayLayout LayoutDay(std::span<tTacheParams> entries, const QDate &day, int hour
     // nothing after now, also of an entry planned for later, and of a
     // running entry only the time the entries it ran into leave it, as its
     // stop would store it.
-    result.total = TimeEntryOverlap::WorkedWithin(periods, firstSecond, lastSecond, now);
+    result.total = TimeEntryOverlap::WorkedWithin(periods, takers, firstSecond, lastSecond, now);
 
     // Tracks: the first one free of overlapping boxes (strictly: a box
     // ending on the row where another begins does not overlap it).
