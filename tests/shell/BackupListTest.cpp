@@ -744,3 +744,44 @@ TEST_F(BackupListTest, SavedReportsGoIntoEachBackupAndComeBackWithIt)
     EXPECT_EQ(dialog->Backups().size(), rows - 1);
     EXPECT_FALSE(QFileInfo::exists(anneBackups + QStringLiteral("Zarvo_M20250307170000.rpt")));
 }
+
+// A restore that brings saved reports asks the report windows to save
+// first: Cancel in one stops it before anything is kept or replaced, and
+// nothing more is said; otherwise the windows close before the reports
+// they show are replaced.
+TEST_F(BackupListTest, AReportWindowAskedToSaveMayStopARestoreOfReports)
+{
+    saveReport(anneReports(), QStringLiteral("Facture semaine"));
+    ASSERT_TRUE(CDatabaseFile::CopyLive(databaseOf(QStringLiteral("Anne")),
+                                        anneBackups + QStringLiteral("Zarvo_M20250101000000.sdb"),
+                                        CDatabaseFile::Target::Replace));
+    ASSERT_TRUE(CDatabaseFile::CopyLive(anneReports(), anneBackups + QStringLiteral("Zarvo_M20250101000000.rpt"),
+                                        CDatabaseFile::Target::Replace));
+    exec(databaseOf(QStringLiteral("Anne")), entry(7, 1000, 2000, 3000));
+    const QByteArray database = digestOf(databaseOf(QStringLiteral("Anne")));
+    QWidget report;
+    report.show();
+    app->ReportWindows().append(&report);
+    int asked = 0;
+    bool letGo = false;
+    app->Reports().querySave = [&](QWidget *window) {
+        EXPECT_EQ(window, &report);
+        ++asked;
+        return letGo;
+    };
+    open();
+    restore(0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(boxes().size(), 1u); // the question alone
+    EXPECT_EQ(digestOf(databaseOf(QStringLiteral("Anne"))), database);
+    EXPECT_EQ(dialog->Backups().size(), 1);
+    EXPECT_TRUE(report.isVisible());
+
+    letGo = true;
+    restore(0);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(report.isVisible());
+    EXPECT_EQ(entries(databaseOf(QStringLiteral("Anne"))), QStringList());
+    EXPECT_EQ(dialog->Backups().size(), 2);
+    app->Reports().querySave = {};
+}

@@ -180,6 +180,8 @@ public:
     struct RestoreOutcome
     {
         bool restored = false;
+        // The user chose Cancel when a report window asked to save.
+        bool cancelled = false;
         // Why not, when it can be told (empty otherwise); after a restore,
         // what it could not take back.
         QString refusal;

@@ -111,8 +111,10 @@ CZarvoWinApp::RestoreOutcome CZarvoWinApp::RestoreBackup(const QString &backupPa
     // each may save first (into what is kept), Cancel stops the restore.
     QList<OnScreenReport> onScreen;
     if (withReports) {
-        if (!QuerySaveReportWindows(onScreen))
+        if (!QuerySaveReportWindows(onScreen)) {
+            outcome.cancelled = true;
             return outcome;
+        }
         CloseAskedReportWindows(onScreen);
     }
     const auto reopenReports = [this, withReports] {

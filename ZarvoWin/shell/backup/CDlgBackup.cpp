@@ -46,7 +46,8 @@ QString desktopFilePicker(QWidget *owner, const QString &title, const QString &f
     // Nobody answers in an unattended process: told, and cancelled.
     if (UnattendedDialogs::Report(QStringLiteral("file dialog \"%1\"").arg(title)))
         return QString();
-    return QFileDialog::getOpenFileName(owner, title, QString(), filter);
+    // A key or a copied folder is found from the user's own folder.
+    return QFileDialog::getOpenFileName(owner, title, QDir::homePath(), filter);
 }
 
 } // namespace
@@ -347,6 +348,8 @@ void CDlgBackup::OnRestore()
     if (Warn(RestoreQuestion(m_selected), MessageBoxType::YesNo) != MessageBoxAnswer::Yes)
         return;
     const CZarvoWinApp::RestoreOutcome outcome = m_app.RestoreBackup(UserBackupFolder() + m_backups.at(m_selected).fileName);
+    if (outcome.cancelled)
+        return;
     if (!outcome.restored) {
         QString text = Platform::Texts::get(410);
         if (!outcome.refusal.isEmpty())
