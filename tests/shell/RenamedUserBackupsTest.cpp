@@ -241,3 +241,33 @@ TEST_F(RenamedUserBackupsTest, ARenameCutShortPutsTheBackupsWithTheUsersFolderAt
         EXPECT_TRUE(boxes().empty());
     }
 }
+
+// The backup folder out of reach at the start that ends a rename (its
+// drive away): the user opens on the database at the new name all the
+// same, and the backups follow at the first start that reaches them.
+TEST_F(RenamedUserBackupsTest, BackupsOutOfReachFollowAtTheStartThatReachesThem)
+{
+    using Stage = UserFolderChanges::RenameStage;
+    UserFolderChanges::SetRenamedStop([](Stage at, const QString &, const QString &) { return at == Stage::NameStored; });
+    ASSERT_TRUE(rename(QStringLiteral("Bruno Martin")));
+    UserFolderChanges::SetRenamedStop({});
+    // The backups were moved already; they go back to the old name, as a
+    // kill between the two moves would leave them, and their drive away.
+    ASSERT_TRUE(QDir(backupRoot).rename(QStringLiteral("Bruno Martin"), QStringLiteral("Bruno")));
+    const QString away = TestFolders::root() + QStringLiteral("/away");
+    ASSERT_TRUE(QDir().rename(backupRoot, away));
+
+    app.reset();
+    app = std::make_unique<CZarvoWinApp>();
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_EQ(storedName(), QStringLiteral("Bruno Martin"));
+    EXPECT_EQ(app->Users().GetCurrentDatabasePath(true), databaseOf(QStringLiteral("Bruno Martin")));
+    EXPECT_EQ(projects(), 3);
+    EXPECT_TRUE(QFileInfo::exists(usersFolder + QStringLiteral(".zarvo-rename-%1").arg(bruno)));
+
+    ASSERT_TRUE(QDir().rename(away, backupRoot));
+    app.reset();
+    app = std::make_unique<CZarvoWinApp>();
+    ASSERT_NO_FATAL_FAILURE(start());
+    allAt(QStringLiteral("Bruno Martin"));
+}

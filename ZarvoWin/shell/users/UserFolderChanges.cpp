@@ -208,19 +208,25 @@ bool placeIn(const CUsers &users, const QString &usersRoot, const QString &root,
     return !another;
 }
 
-// The user's folder, then the backup folder where the record says it
-// moves, put at `name`. A backup folder out of reach (its drive away)
-// cannot be put: the record stays for the next start.
-bool placeFolders(const CUsers &users, const QString &usersRoot, const QString &backupRoot, RenameRecord &record,
+// The backup folder put at `name`, where the record says it moves. One
+// out of reach (its drive away) cannot be put: false, for the next start
+// to try again.
+bool placeBackups(const CUsers &users, const QString &usersRoot, const QString &backupRoot, RenameRecord &record,
                   const QString &name)
 {
-    if (!placeIn(users, usersRoot, usersRoot, record, record.detours, name))
-        return false;
     if (!record.backups)
         return true;
     if (backupRoot.isEmpty() || !QFileInfo(backupRoot).isDir())
         return false;
     return placeIn(users, usersRoot, backupRoot, record, record.backupDetours, name);
+}
+
+// The user's folder, then the backup folder, put at `name`.
+bool placeFolders(const CUsers &users, const QString &usersRoot, const QString &backupRoot, RenameRecord &record,
+                  const QString &name)
+{
+    return placeIn(users, usersRoot, usersRoot, record, record.detours, name)
+           && placeBackups(users, usersRoot, backupRoot, record, name);
 }
 
 } // namespace
@@ -425,10 +431,16 @@ void FinishInterruptedRenames(const CUsers &users, const QString &usersRoot, con
         }
         if (user.Nom == record->to) {
             // The new name was stored: the rename is finished.
-            if (!placeFolders(users, usersRoot, backupRoot, *record, record->to))
+            if (!placeIn(users, usersRoot, usersRoot, *record, record->detours, record->to))
                 continue;
             if (follow)
                 follow(folderOf(usersRoot, record->from), folderOf(usersRoot, record->to));
+            // The backups last: where their folder is out of reach, the
+            // user opens on the database at its new place all the same,
+            // and the record stays for them alone (following again then
+            // finds nothing left at the old place).
+            if (!placeBackups(users, usersRoot, backupRoot, *record, record->to))
+                continue;
             QFile::remove(path);
         } else if (user.Nom == record->from) {
             // It was not: the folder goes back to the stored name.
