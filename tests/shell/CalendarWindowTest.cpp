@@ -6,6 +6,7 @@
 #include "CCalendarHost.h"
 #include "CChildFrame.h"
 #include "CCommandTable.h"
+#include "CConfiguration.h"
 #include "CDay.h"
 #include "CDayCache.h"
 #include "CDlgInsertion.h"
@@ -340,7 +341,10 @@ TEST_F(CalendarWindowTest, NothingOfOneDatabaseIsActedOnInAnother)
     EXPECT_EQ(stored(QStringLiteral("Bruno"), brunos), std::pair(Now + 2 * 3600, Now + 3 * 3600));
     EXPECT_EQ(stored(QStringLiteral("Anne"), annes), std::pair(Now - 3 * 3600, Now - 2 * 3600 - 600));
 
-    // A restore drops the selection and the clipboard as well.
+    // A restore drops the selection and the clipboard as well (what it
+    // replaces is kept in the backup folder first).
+    app->Configuration().backupFolder = TestFolders::root() + QStringLiteral("/backups/");
+    ASSERT_TRUE(QDir().mkpath(app->Configuration().backupFolder));
     const QString backup = TestFolders::root() + QStringLiteral("/bruno-backup.sdb");
     ASSERT_EQ(CBdD().Execute(QStringLiteral("vacuum into '%1'").arg(backup)), 0);
     week.viewport()->grab();
@@ -349,7 +353,7 @@ TEST_F(CalendarWindowTest, NothingOfOneDatabaseIsActedOnInAnother)
     QTest::mouseClick(week.viewport(), Qt::LeftButton, Qt::NoModifier, noon);
     command(32910)->trigger();
     ASSERT_EQ(week.ClipboardId(), brunos);
-    ASSERT_TRUE(app->RestoreBackup(backup));
+    ASSERT_TRUE(app->RestoreBackup(backup).restored);
     EXPECT_EQ(week.ClipboardId(), -1);
     for (int c : {32900, 32902, 32912})
         EXPECT_FALSE(command(c)->isEnabled()) << c;

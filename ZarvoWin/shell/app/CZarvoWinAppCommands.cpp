@@ -663,6 +663,22 @@ bool CZarvoWinApp::CloseReportWindows()
     return true;
 }
 
+void CZarvoWinApp::CloseAskedReportWindows(const QList<OnScreenReport> &onScreen)
+{
+    m_closingForSwitch = true;
+    const QList<QPointer<QWidget>> windows = m_reportWindows;
+    for (const QPointer<QWidget> &window : windows) {
+        // A closed window may live on until the event loop deletes it: it
+        // leaves the list at once, so that a report of the next user (or of
+        // the restored reports) with the same id is not taken for it.
+        if (window && window->close())
+            m_reportWindows.removeAll(window);
+    }
+    m_closingForSwitch = false;
+    if (m_reportHooks.saveOnScreen)
+        m_reportHooks.saveOnScreen(onScreen);
+}
+
 bool CZarvoWinApp::SwitchUser(int userId)
 {
     WaitCursor wait;
@@ -680,18 +696,7 @@ bool CZarvoWinApp::SwitchUser(int userId)
     // database: it ends as "Annuler".
     if (frame)
         frame->EndSyncReview();
-    m_closingForSwitch = true;
-    const QList<QPointer<QWidget>> windows = m_reportWindows;
-    for (const QPointer<QWidget> &window : windows) {
-        // A closed window may live on until the event loop deletes it: it
-        // leaves the list at once, so that a report of the next user with
-        // the same id is not taken for it.
-        if (window && window->close())
-            m_reportWindows.removeAll(window);
-    }
-    m_closingForSwitch = false;
-    if (m_reportHooks.saveOnScreen)
-        m_reportHooks.saveOnScreen(onScreen);
+    CloseAskedReportWindows(onScreen);
     if (CMainFrameViews *views = FrameViews())
         views->SaveTreeStates();
 
