@@ -9,6 +9,8 @@
 #include "Texts.h"
 #include "WriteFailureBox.h"
 
+#include <QStringList>
+
 namespace DeletedRecordStart {
 
 QString Message(const std::vector<tDeletedRecord> &deleted, const tStart &start, const tTacheFull &entry)
@@ -22,9 +24,12 @@ QString Message(const std::vector<tDeletedRecord> &deleted, const tStart &start,
     case Source::Record: {
         // What the user chose, as the tree names it: the project, the
         // project and its activity, or the activity.
-        const int activity = start.activity == -2 ? -1 : start.activity;
-        const QString name = store ? store->CombinationName(start.project, activity, deleted) : QString();
-        return Formatter::message(Platform::Texts::get(TextRecord), {name, sentences});
+        QStringList names;
+        if (store && start.project > 0)
+            names << store->EntryProjectFullName(start.project);
+        if (store && start.activity > 0)
+            names << store->EntryActivityName(start.activity);
+        return Formatter::message(Platform::Texts::get(TextRecord), {names.join(QStringLiteral(" - ")), sentences});
     }
     case Source::Favourite: break;
     }
