@@ -4,15 +4,23 @@
 // message that names it, and nothing is written, from the project tree,
 // the tracking grid and a drop on the week view alike.
 #include "AppFixture.h"
+#include "BuildReportData.h"
 #include "CAnnulation.h"
 #include "CCalendarHost.h"
 #include "CChildFrame.h"
+#include "CCommandTable.h"
+#include "CComboBoxFiller.h"
+#include "CDlgForecast.h"
 #include "CDlgTask.h"
 #include "CForecastGridCtrl.h"
 #include "CMainFrame.h"
 #include "CPaneProject.h"
 #include "CProjectStore.h"
+#include "CReadOnlyCB.h"
+#include "CReportModel.h"
+#include "CReportRowTree.h"
 #include "CViewForecast.h"
+#include "CViewForecastGeneral.h"
 #include "CViewTree.h"
 #include "CWeekCtrl.h"
 #include "DialogAnswers.h"
@@ -22,12 +30,20 @@
 #include "ForecastWindows.h"
 #include "RecordEditorServices.h"
 #include "RecordEditorWindows.h"
+#include "Texts.h"
 #include "tElement.h"
+#include "tReportDefinition.h"
+#include "tReportSnapshot.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <functional>
 #include <memory>
@@ -299,4 +315,199 @@ TEST_F(DefaultRecordStartsTest, DeletingARateNamesItsProjectsAndActivitiesAndThe
         << boxes()[0].text.toStdString();
     EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("Le taux horaire « Conseil » a été supprimé.")));
     EXPECT_EQ(written(), u"0");
+}
+
+// A newcomer's first week, as the windows give it: a client made with the
+// rate "Standard (62,50 €)", then its sub-project "Site vitrine" from the
+// project tree, whose editor offers the client's rate (and activity); the
+// work of the week started from the tree and paused; Friday's invoice of
+// the week prices the 10:45 at the client's rate.
+TEST_F(DefaultRecordStartsTest, ANewClientWithARateAndItsSubProjectAreInvoicedAtTheClientsRate)
+{
+    const int standard = saveRate(QStringLiteral("Standard"), 62.5f);
+    const int design = saveActivity(QStringLiteral("Conception"));
+    app->RefreshAfterChange(true, false);
+    CPaneProject &pane = projectPane();
+    const auto general = [](CDlgForecast &d) {
+        return qobject_cast<CViewForecastGeneral *>(d.Page(CDlgForecast::GeneralTab));
+    };
+    const auto choose = [](QComboBox *list, int id) {
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->itemData(i, CComboBoxFiller::DataRole).toInt() == id)
+                list->setCurrentIndex(i);
+        }
+    };
+
+    // "Ajouter un projet" with nothing selected: the client, at Standard,
+    // worked as Conception.
+    DialogAnswers<CDlgForecast> editors;
+    editors.Push([&](CDlgForecast &d) {
+        d.NameEdit()->setText(QStringLiteral("Boulangerie Martin"));
+        choose(general(d)->RateList(), standard);
+        choose(general(d)->ActivityList(), design);
+        d.OnOk();
+        return d.result();
+    });
+    pane.Tree()->setCurrentItem(nullptr);
+    pane.Action(CPaneProject::CmdAddProject)->trigger();
+    ASSERT_EQ(editors.Asked(), 1);
+    const int client = cell(QStringLiteral("select Id from Projets where Nom='Boulangerie Martin'")).toInt();
+    app->RefreshAfterChange(true, false);
+
+    // Its sub-project, from the tree with the client selected: the editor
+    // offers the client's rate and activity.
+    QString offeredRate;
+    QString offeredActivity;
+    editors.Push([&](CDlgForecast &d) {
+        offeredRate = general(d)->RateList()->currentText();
+        offeredActivity = general(d)->ActivityList()->currentText();
+        d.NameEdit()->setText(QStringLiteral("Site vitrine"));
+        d.OnOk();
+        return d.result();
+    });
+    pane.Tree()->setCurrentItem(pane.FindProjectItem(client));
+    pane.Action(CPaneProject::CmdAddProject)->trigger();
+    ASSERT_EQ(editors.Asked(), 2);
+    EXPECT_EQ(offeredRate, QStringLiteral("Standard (62,50\u00A0€)"));
+    EXPECT_EQ(offeredActivity, QStringLiteral("Conception"));
+    const int site = cell(QStringLiteral("select Id from Projets where Nom='Site vitrine'")).toInt();
+    EXPECT_EQ(cell(QStringLiteral("select Parent||' '||IdTauxHoraire||' '||Activity from Projets where Id=%1")
+                       .arg(site)),
+              QStringLiteral("%1 %2 %3").arg(client).arg(standard).arg(design));
+    app->RefreshAfterChange(true, false);
+
+    // The week: 3:00 on Monday, 4:00 on Tuesday, 3:45 on Thursday, each
+    // started from the tree and paused.
+    const QDate monday(2024, 3, 4);
+    const struct
+    {
+        int day, from, to; // minutes of the day
+    } work[] = {{0, 9 * 60, 12 * 60}, {1, 14 * 60, 18 * 60}, {3, 9 * 60, 12 * 60 + 45}};
+    for (const auto &w : work) {
+        Platform::Clock::setFixedNow(at(monday.addDays(w.day), 0, 0) + w.from * 60);
+        clearBoxes();
+        resumeInTree(projectPane().FindProjectItem(site));
+        EXPECT_TRUE(boxes().empty());
+        Platform::Clock::setFixedNow(at(monday.addDays(w.day), 0, 0) + w.to * 60);
+        app->MainFrame()->Commands().Action(32921)->trigger();
+    }
+    EXPECT_EQ(cell(QStringLiteral("select count(*)||' '||sum(Fin-Debut)||' '||group_concat(distinct IdTauxHoraire) "
+                                  "from Taches where IdProjet=%1")
+                       .arg(site)),
+              QStringLiteral("3 %1 %2").arg(10 * 3600 + 45 * 60).arg(standard));
+
+    // Friday's invoice of the week.
+    Platform::Clock::setFixedNow(at(monday.addDays(4), 17, 0));
+    app->RefreshAfterChange(true, false);
+    tReportDefinition definition;
+    definition.Type = 2;
+    definition.Periode = 9;
+    definition.Debut = monday;
+    definition.Fin = monday.addDays(4);
+    definition.Grp = {3, -1, -1, -1, -1};
+    definition.Detail = true;
+    definition.SetDefaultColumns(definition.Columns);
+    CReportModel model;
+    const tReportBuildResult built = BuildReportData(
+        definition, databaseOf(QStringLiteral("Anne")),
+        std::make_shared<tReportSnapshot>(tReportSnapshot::Take(&app->ProjectStore())), model, nullptr);
+    ASSERT_TRUE(built.Ok);
+    ASSERT_NE(model.TotalRow(), nullptr);
+    EXPECT_NEAR(model.TotalRow()->Item().GroupLineOf()->Cout, 671.88, 1e-9);
+}
+
+// Every way a sub-project is made offers its parent's default rate and
+// activity where they are live: the project tree's and the tracking grid's
+// "Ajouter un projet" under the client, and a parent picked in the editor
+// of a new project. What the user picked stays; a default deleted since is
+// not offered.
+TEST_F(DefaultRecordStartsTest, EveryWayASubProjectIsMadeOffersItsParentsLiveDefaults)
+{
+    const int standard = saveRate(QStringLiteral("Standard"), 62.5f);
+    const int conseil = saveRate(QStringLiteral("Conseil"), 90.0f);
+    const int design = saveActivity(QStringLiteral("Conception"));
+    const int client = saveProject(QStringLiteral("Boulangerie Martin"), standard, design);
+    const int gone = saveRate(QStringLiteral("Ancien"), 50.0f);
+    const int old = saveProject(QStringLiteral("Mairie"), gone, design);
+    ASSERT_TRUE(CBdD().DeleteRate(gone));
+    app->RefreshAfterChange(true, false);
+    const auto general = [](CDlgForecast &d) {
+        return qobject_cast<CViewForecastGeneral *>(d.Page(CDlgForecast::GeneralTab));
+    };
+    const auto selectedData = [](QComboBox *list) {
+        return list->currentIndex() < 0 ? -99 : list->currentData(CComboBoxFiller::DataRole).toInt();
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> open;
+        std::function<void(CDlgForecast &)> act;
+        int rate, activity;
+    };
+    const auto pickParent = [&](CDlgForecast &d, int parent) {
+        QTreeWidget *tree = general(d)->Tree();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if ((*it)->text(0) == app->ProjectStore().GetProjectName(parent))
+                tree->setCurrentItem(*it);
+        }
+    };
+    const Case cases[] = {
+        {"the project tree under the client",
+         [&] {
+             projectPane().Tree()->setCurrentItem(projectPane().FindProjectItem(client));
+             projectPane().Action(CPaneProject::CmdAddProject)->trigger();
+         },
+         {}, standard, design},
+        {"the tracking grid under the client",
+         [&] {
+             CForecastGridCtrl *grid = trackingView().Grid();
+             for (int r = 0; r < grid->RowCount(); ++r) {
+                 if (grid->RowNode(r) && grid->RowNode(r)->ProjectId() == client
+                     && !grid->RowNode(r)->IsActivity())
+                     grid->SetSelectedRow(r);
+             }
+             trackingView().OnCommand(ForecastViewRules::CmdAddProject);
+         },
+         {}, standard, design},
+        {"a new project placed under the client in its editor",
+         [&] {
+             projectPane().Tree()->setCurrentItem(nullptr);
+             app->Windows().newProject(-1);
+         },
+         [&](CDlgForecast &d) { pickParent(d, client); }, standard, design},
+        {"the rate picked before the parent stays",
+         [&] { app->Windows().newProject(-1); },
+         [&](CDlgForecast &d) {
+             for (int i = 0; i < general(d)->RateList()->count(); ++i) {
+                 if (general(d)->RateList()->itemData(i, CComboBoxFiller::DataRole).toInt() == conseil)
+                     general(d)->RateList()->setCurrentIndex(i);
+             }
+             pickParent(d, client);
+         },
+         conseil, design},
+        {"a parent's deleted rate is not offered",
+         [&] {
+             projectPane().Tree()->setCurrentItem(projectPane().FindProjectItem(old));
+             projectPane().Action(CPaneProject::CmdAddProject)->trigger();
+         },
+         {}, -1, design},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int rate = -99;
+        int activity = -99;
+        DialogAnswers<CDlgForecast> editors;
+        editors.Push([&](CDlgForecast &d) {
+            EXPECT_TRUE(d.IsNew());
+            if (c.act)
+                c.act(d);
+            rate = selectedData(general(d)->RateList());
+            activity = selectedData(general(d)->ActivityList());
+            return int(QDialog::Rejected);
+        });
+        c.open();
+        EXPECT_EQ(editors.Asked(), 1);
+        EXPECT_EQ(rate, c.rate);
+        EXPECT_EQ(activity, c.activity);
+    }
 }
