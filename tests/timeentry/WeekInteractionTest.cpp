@@ -777,3 +777,69 @@ TEST_F(WeekInteractionTest, ACopyDraggedAfterANewRateBooksIt)
                                     .arg(made.Id));
     EXPECT_EQ(entry(source).IdTauxHoraire, rate.Id);
 }
+
+// A copy dragged with Ctrl books new time: one of an entry on a project, an
+// activity or a rate deleted since is not stored as it stands but placed
+// through the entry dialog, on the copy's times with the deleted record in
+// it (the dialog shows it marked), as a pasted copy is. Cancelled, nothing
+// is written; a copy of live records is stored at once.
+TEST_F(WeekInteractionTest, ACopyDraggedOfAnEntryOnADeletedRecordGoesThroughTheEntryDialog)
+{
+    config.snapToGrid = true;
+    tElement project;
+    project.Nom = QStringLiteral("Audit informatique");
+    ASSERT_TRUE(CBdD().SaveProject(&project, nullptr));
+    tElement activity;
+    activity.Nom = QStringLiteral("Déplacement");
+    ASSERT_TRUE(CBdD().SaveActivity(activity));
+    tElement rate;
+    rate.Nom = QStringLiteral("Conseil");
+    rate.Valeur = 90.0f;
+    ASSERT_TRUE(CBdD().SaveRate(rate));
+    tElement live;
+    live.Nom = QStringLiteral("Alpha");
+    ASSERT_TRUE(CBdD().SaveProject(&live, nullptr));
+    struct Case
+    {
+        const char *name;
+        int project, activity, rate;
+        bool dialog;
+    };
+    const Case cases[] = {
+        {"a deleted project", project.Id, -1, -1, true},
+        {"a deleted activity", live.Id, activity.Id, -1, true},
+        {"a deleted rate", live.Id, -1, rate.Id, true},
+        {"live records", live.Id, -1, -1, false},
+    };
+    ASSERT_TRUE(CBdD().DeleteProject(project.Id));
+    ASSERT_TRUE(CBdD().DeleteActivity(activity.Id));
+    ASSERT_TRUE(CBdD().DeleteRate(rate.Id));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(CBdD().Execute(QStringLiteral("delete from Taches")), 0);
+        const int source = saveEntry(at(Monday, 8, 0), at(Monday, 9, 0), c.project, c.activity);
+        ASSERT_EQ(CBdD().Execute(QStringLiteral("update Taches set IdTauxHoraire=%1").arg(c.rate)), 0);
+        host.dialogs.clear();
+        host.cache.MarkForReload();
+        show();
+        const QPoint from = point(0, 8, 30);
+        move(from);
+        press(from);
+        move(from + QPoint(0, 10));
+        QTest::keyPress(&view(), Qt::Key_Control);
+        move(point(2, 8, 30), Qt::ControlModifier);
+        release(point(2, 8, 30), Qt::LeftButton, Qt::ControlModifier);
+        QTest::keyRelease(&view(), Qt::Key_Control);
+        EXPECT_EQ(liveEntryCount(), c.dialog ? 1 : 2);
+        ASSERT_EQ(host.dialogs.size(), c.dialog ? 1u : 0u);
+        if (c.dialog) {
+            const tTacheFull &shown = host.dialogs[0].entry;
+            EXPECT_EQ(shown.Id, -1);
+            EXPECT_EQ(shown.Debut, at(Monday.addDays(2), 8, 0));
+            EXPECT_EQ(shown.Fin, at(Monday.addDays(2), 9, 0));
+            EXPECT_EQ(std::tuple(shown.IdProjet, shown.IdActivite, shown.IdTauxHoraire),
+                      std::tuple(c.project, c.activity, c.rate));
+        }
+        EXPECT_EQ(entry(source).Debut, at(Monday, 8, 0));
+    }
+}

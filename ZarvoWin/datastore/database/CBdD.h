@@ -506,6 +506,10 @@ public:
     // file still has a row for), else `rateId` itself, also when the file
     // cannot be read.
     int RateInPlaceOf(int rateId, qint64 at);
+    // RateInPlaceOf at `at` as a function, each rate read once; the rate
+    // itself, with no further read, when the file keeps no step. For lists
+    // that ask it of many rows.
+    std::function<int(int rateId)> RateFollower(qint64 at);
     // Adds to the database `to` each step that `from` keeps and `to` lacks,
     // so that a file written in place of another (the merged copy of a
     // synchronisation, a whole copy) keeps them. True when every read and
@@ -590,7 +594,10 @@ public:
     void LoadHistory();
     static constexpr int HistorySize = 10;
     // The last `count` distinct (project, activity, rate) of live time
-    // entries, newest first, appended to `recent`. They are looked for among
+    // entries, newest first, appended to `recent`. Two combinations that a
+    // start now books alike are one: after "Créer un nouveau taux" the
+    // entries on the kept rate and those on the new one give one line, the
+    // newest (a start from either books the new rate). They are looked for among
     // the RecentEntriesRead newest entries first, read from the top of the
     // index by start; when those hold fewer, the index is walked on down to
     // the last combination wanted, never further. Combinations whose entries
@@ -812,7 +819,12 @@ public:
                           bool favourites, bool forecast);
     // The same for any choice of tables, as the new-user wizard offers it
     // (the activities alone, for one); plans come only with the projects.
-    // True when committed, also when nothing was chosen.
+    // A new user starts with what is in service: deleted projects,
+    // activities, rates, favourites and plans stay behind, and so does a
+    // favourite that names a record the new file does not get (it could
+    // never start); a default activity, rate or parent the new file does
+    // not get becomes none, so that no id is left to be taken by a record
+    // made later. True when committed, also when nothing was chosen.
     bool ImportChosenTables(const QString &path, bool projects, bool activities, bool rates, bool favourites,
                             bool forecast);
     // Copies every row of `table` from `source` into `destination`, in the
@@ -820,7 +832,7 @@ public:
     // counters of NextRowId go above the largest copied id. Failures stay
     // in the connections' kept codes.
     static void CopyTable(SQLite::CmyDataBase &source, SQLite::CmyDataBase &destination,
-                          const QString &table);
+                          const QString &table, const QString &where = QString());
     // How CopyRows copies.
     struct tRowCopy
     {

@@ -51,10 +51,10 @@ bool KnowsActivity(int activityId)
     return !store || store->GetActivity(activityId) != nullptr || store->GetDeletedActivity(activityId) != nullptr;
 }
 
-void AddHistory(int projectId, int activityId, int rateId)
+void AddHistory(CBdD &db, int projectId, int activityId, int rateId)
 {
     if (CProjectStore *store = CAppData::ProjectStore())
-        store->AddHistory(projectId, activityId, rateId);
+        store->AddHistory(projectId, activityId, rateId, db.RateFollower(Platform::Clock::now()));
 }
 
 } // namespace ProjectStoreSeam
@@ -639,7 +639,7 @@ bool CBdD::SaveTimeEntry(const tTacheFull &entry, int favoriteId)
     ok = EndWrite(ok);
     // The recent combinations follow what landed only.
     if (ok && inserted)
-        ProjectStoreSeam::AddHistory(entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire);
+        ProjectStoreSeam::AddHistory(*this, entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire);
     RefreshCurrentEntry();
     NotifyWindows(0, projectChanged ? 1 : 0);
     if (ok && favoriteId != -1)
@@ -858,7 +858,7 @@ bool CBdD::InsertTimeEntry(tTacheFull &entry, bool fit)
     entry.Debut = stored.Debut;
     entry.Fin = stored.Fin;
     if (inserted)
-        ProjectStoreSeam::AddHistory(entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire);
+        ProjectStoreSeam::AddHistory(*this, entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire);
     RefreshCurrentEntry();
     NotifyWindows(0, projectChanged ? 1 : 0);
     RunBackupAfterWrite();

@@ -462,8 +462,10 @@ bool CZarvoWinApp::StartFavoriteOrRecent(int key, bool isFavorite, bool withDial
     // place since is the one booked.
     if (!isFavorite)
         entry.IdTauxHoraire = CBdD().RateInPlaceOf(entry.IdTauxHoraire, entry.Debut);
-    if (!DeletedRecordStart::MayStart(MainWindow(), entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire,
-                                      isFavorite ? key : -1, title, m_openers.editFavorite))
+    DeletedRecordStart::tStart start;
+    start.source = isFavorite ? DeletedRecordStart::Source::Favourite : DeletedRecordStart::Source::Recent;
+    start.favoriteId = isFavorite ? key : -1;
+    if (!DeletedRecordStart::MayStart(MainWindow(), entry, start, m_openers.editFavorite))
         return false;
     if (withDialog) {
         if (m_openers.entryDialog && m_openers.entryDialog(entry, nullptr))
@@ -479,12 +481,27 @@ bool CZarvoWinApp::StartProjectTask(int projectId, int activityId)
     if (!m_store->GetProject(projectId, project))
         return false;
     const int activity = activityId == -2 ? project.Activity : activityId;
-    return StartTask(newEntry(projectId, activity, project.IdTauxHoraire), -1);
+    tTacheFull entry = newEntry(projectId, activity, project.IdTauxHoraire);
+    // The project's default activity and rate are not picked by the user
+    // at this start: one deleted since is refused, named.
+    DeletedRecordStart::tStart start;
+    start.source = DeletedRecordStart::Source::Record;
+    start.project = projectId;
+    start.activity = activityId;
+    if (!DeletedRecordStart::MayStart(MainWindow(), entry, start))
+        return false;
+    return StartTask(entry, -1);
 }
 
 bool CZarvoWinApp::StartActivityTask(int activityId)
 {
-    return StartTask(newEntry(-1, activityId, -1), -1);
+    tTacheFull entry = newEntry(-1, activityId, -1);
+    DeletedRecordStart::tStart start;
+    start.source = DeletedRecordStart::Source::Record;
+    start.activity = activityId;
+    if (!DeletedRecordStart::MayStart(MainWindow(), entry, start))
+        return false;
+    return StartTask(entry, -1);
 }
 
 bool CZarvoWinApp::OnPause()
@@ -555,7 +572,7 @@ bool CZarvoWinApp::OnResume()
     tTacheFull entry = newEntry(last.IdProjet, last.IdActivite, last.IdTauxHoraire);
     entry.IdTauxHoraire = CBdD().RateInPlaceOf(entry.IdTauxHoraire, entry.Debut);
     // A copy books new time: never on a record deleted since, in silence.
-    if (!DeletedRecordStart::MayCopy(MainWindow(), entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire))
+    if (!DeletedRecordStart::MayStart(MainWindow(), entry, {DeletedRecordStart::Source::Copy}))
         return false;
     entry.Facture = last.Facture;
     entry.Title = last.Title;
