@@ -223,6 +223,13 @@ TEST(InsertDiagram, SplitAroundOthersTakesTheNewBarApartAroundTheKeptOnes)
     ASSERT_EQ(first.size(), 3u);
     EXPECT_EQ(first[1].rect, l.bars[0]) << "both parts leave the whole bar";
     EXPECT_EQ(first[2].rect, l.bars[0]);
+    // Apart first, in the first row (the longest edge moves 170 pixels, one
+    // a tick), then down.
+    const std::vector<tBar> apart = Frame(l, SplitAroundOthers, 170, &finished);
+    EXPECT_FALSE(finished);
+    ASSERT_EQ(apart.size(), 3u);
+    EXPECT_EQ(apart[1].rect, QRect(67, 40, 123 - 67, 26));
+    EXPECT_EQ(apart[2].rect, QRect(180, 40, 293 - 180, 26));
     const std::vector<tBar> end = lastFrame(l, SplitAroundOthers);
     ASSERT_EQ(end.size(), 3u);
     EXPECT_EQ(end[0].rect, l.bars[1]);

@@ -212,6 +212,12 @@ void CViewAnimInsert::paintEvent(QPaintEvent *)
     }
 
     if (hasFocus()) {
+        // The choice Enter takes shows the hover frame, whatever the
+        // style shows of the focus before the keyboard is used.
+        if (!m_hover) {
+            painter.setPen(QPen(QColor(HoverFrame), 2));
+            painter.drawRect(QRectF(all).adjusted(1, 1, -1, -1));
+        }
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
         focus.rect = all.adjusted(3, 3, -3, -3);

@@ -186,12 +186,19 @@ std::vector<tBar> Frame(const tLayout &layout, int choice, int tick, bool *finis
         const int right = Moved(newRight, layout.gapRight, travelled, distance);
         add(left, right, QRect(0, top, 0, fresh.height()), 0);
     } else if (choice == SplitAroundOthers && !layout.parts.empty()) {
-        // Every part leaves the whole bar together, so that the bar comes
-        // apart as it goes down.
-        const int top = Moved(fresh.top(), targetTop, travelled, distance);
+        // The bar first comes apart where it is, every part leaving the
+        // whole bar together, then the parts go down between the existing
+        // bars, which they never cover.
+        int across = 0;
+        for (const auto &[toLeft, toRight] : layout.parts)
+            across = std::max({across, std::abs(toLeft - newLeft), std::abs(toRight - newRight)});
+        const int down = std::max(0, travelled - across);
+        int unused = 0;
+        const int top = Moved(fresh.top(), targetTop, down, unused);
+        distance = std::max(distance, across + std::abs(targetTop - fresh.top()));
         for (const auto &[toLeft, toRight] : layout.parts) {
-            const int left = Moved(newLeft, toLeft, travelled, distance);
-            const int right = Moved(newRight, toRight, travelled, distance);
+            const int left = Moved(newLeft, toLeft, travelled, unused);
+            const int right = Moved(newRight, toRight, travelled, unused);
             add(left, right, QRect(0, top, 0, fresh.height()), 0);
         }
     } else {

@@ -81,9 +81,9 @@ struct tBar
 // a moved one to its right edge, a split one into the two pieces outside
 // it). FitIntoFreeTime: the new bar moves down into the
 // third row and narrows to the free time (it stays where it is without
-// one). SplitAroundOthers: the new bar moves down into the third row and
-// comes apart into the parts it keeps, between the existing bars, which
-// stay (it stays where it is when it keeps none). Every edge moves `step` pixels a tick; `finished` tells whether
+// one). SplitAroundOthers: the new bar comes apart into the parts it
+// keeps, then they move down into the third row between the existing
+// bars, which stay (it stays where it is when it keeps none). Every edge moves `step` pixels a tick; `finished` tells whether
 // the movement is complete at that tick. Existing bars come first, bar 0
 // last (drawn on top); bars of no width are left out.
 std::vector<tBar> Frame(const tLayout &layout, int choice, int tick, bool *finished = nullptr);
