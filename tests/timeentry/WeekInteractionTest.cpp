@@ -273,6 +273,31 @@ TEST_F(WeekInteractionTest, OverlapsAreAskedAndAnsweredOrCancelled)
     }
 }
 
+// An entry's end dragged over a meeting, answered with the split: the
+// entry keeps the parts before and after the meeting, the part after an
+// entry of its own with its title, the meeting as it was.
+TEST_F(WeekInteractionTest, AnEndDraggedOverAMeetingCanSplitAroundIt)
+{
+    const QDate tue = Monday.addDays(1);
+    const int meeting = saveEntry(at(tue, 11, 0), at(tue, 11, 30), -1, -1, QStringLiteral("réunion"));
+    const int task = saveEntry(at(tue, 9, 0), at(tue, 10, 0), -1, -1, QStringLiteral("rapport"));
+    show();
+    host.overlapAnswers = {CTimeEntryHost::SplitAroundOthers};
+    drag(point(1, 10, -3), point(1, 12, -3));
+    ASSERT_EQ(host.overlapQuestions.size(), 1u);
+    ASSERT_EQ(host.overlapQuestions[0].size(), 2u);
+    EXPECT_EQ(host.overlapQuestions[0][0].Fin, at(tue, 12, 0));
+    EXPECT_EQ(entry(task).Debut, at(tue, 9, 0));
+    EXPECT_EQ(entry(task).Fin, at(tue, 11, 0));
+    EXPECT_EQ(entry(meeting).Debut, at(tue, 11, 0));
+    EXPECT_EQ(entry(meeting).Fin, at(tue, 11, 30));
+    SQLite::MyTablePtr rest = CBdD().Query(
+        QStringLiteral("select Debut, Fin from Taches where Deleted=0 and Title='rapport' and Id<>%1").arg(task));
+    ASSERT_TRUE(rest.hasRows());
+    EXPECT_EQ(rest->GetCell(0, 0).toLongLong(), at(tue, 11, 30));
+    EXPECT_EQ(rest->GetCell(0, 1).toLongLong(), at(tue, 12, 0));
+}
+
 TEST_F(WeekInteractionTest, AWriteThatCannotLandIsToldAndTheBoxStaysWhereItWas)
 {
     const int id = saveEntry(at(Monday, 9, 0), at(Monday, 10, 0));

@@ -392,15 +392,20 @@ public:
     // not (a running one, one whose times are not whole numbers). False
     // when the database cannot be read.
     bool EntriesThatMayOverlap(const std::vector<int> &ids, std::set<int> &found);
-    // Stores the entry and resolves its collisions in one write: with `fit`
-    // the entry moves into the longest free period of its span (and fails
-    // when there is none); otherwise the colliding entries give way (cut,
-    // split, moved or deleted). The collisions are read again inside the
-    // write, so a change made meanwhile by the tray is taken into account.
-    // The entry holds the times it was stored with afterwards.
-    static constexpr bool OverwriteNeighbours = false;
-    static constexpr bool FitIntoGap = true;
-    bool InsertTimeEntry(tTacheFull &entry, bool fit);
+    // How an entry that collides with others is stored, the overlap
+    // question's three answers by their numbers: the colliding entries give
+    // way (cut, split, moved or deleted); the entry moves into the longest
+    // free period of its span; or the entry is split around the colliding
+    // entries, which stay as they are (TimeEntryOverlap::SplitAround).
+    enum InsertMethod : int { OverwriteNeighbours = 0, FitIntoGap = 1, SplitAroundOthers = 2 };
+    // Stores the entry and resolves its collisions by `method` in one write
+    // (one undo step). Fitting and splitting fail when nothing of the
+    // entry's span is free. A split keeps the entry's row for its first
+    // stretch and makes each further stretch an entry of its own with the
+    // same fields. The collisions are read again inside the write, so a
+    // change made meanwhile by the tray is taken into account. The entry
+    // holds the times it was stored with afterwards (its first stretch).
+    bool InsertTimeEntry(tTacheFull &entry, InsertMethod method);
     // (Debut, Fin) of every live finished entry ending after `instant`, in
     // start order; the array is emptied first. False without a connection
     // or when the query fails.
