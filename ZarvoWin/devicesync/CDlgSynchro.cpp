@@ -162,7 +162,7 @@ SyncFileStages::OverlapAnswer CDlgSynchro::AskOverlap(const std::vector<tTacheFu
         answer.cancelled = true;
         return answer;
     }
-    answer.fit = dialog.Method() == CDlgInsertion::FitIntoFreeTime;
+    answer.method = dialog.StoreMethod();
     answer.applyToAll = dialog.ApplyToNext();
     return answer;
 }

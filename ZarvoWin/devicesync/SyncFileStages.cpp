@@ -79,7 +79,7 @@ bool SyncFileStages::ResolveOverlaps(const QString &copyPath, const SyncReviewLi
     bool cancelled = false;
     bool resolved = false;
     bool remembered = false;
-    bool rememberedFit = false;
+    CBdD::InsertMethod rememberedMethod = CBdD::OverwriteNeighbours;
     for (const SyncReviewList::Row &row : list) {
         if (!ok || cancelled)
             break;
@@ -111,30 +111,32 @@ bool SyncFileStages::ResolveOverlaps(const QString &copyPath, const SyncReviewLi
             break;
         }
         for (;;) {
-            bool fit = rememberedFit;
+            CBdD::InsertMethod method = rememberedMethod;
             if (!remembered) {
-                const OverlapAnswer answer = ask ? ask(overlapping) : OverlapAnswer{true, false, false};
+                const OverlapAnswer answer =
+                    ask ? ask(overlapping) : OverlapAnswer{true, CBdD::OverwriteNeighbours, false};
                 if (answer.cancelled) {
                     cancelled = true;
                     break;
                 }
-                fit = answer.fit;
+                method = answer.method;
                 if (answer.applyToAll) {
                     remembered = true;
-                    rememberedFit = answer.fit;
+                    rememberedMethod = answer.method;
                 }
             }
             tTacheFull stored = entry;
-            if (copy.InsertTimeEntry(stored, fit)) {
+            if (copy.InsertTimeEntry(stored, method)) {
                 resolved = true;
                 break;
             }
-            if (!fit) {
+            if (method == CBdD::OverwriteNeighbours) {
                 ok = false;
                 break;
             }
-            // No free time for this entry: the user chooses again rather
-            // than the run failing on a choice made for other entries.
+            // No free time for this entry (to fit into or to split around
+            // the others): the user chooses again rather than the run
+            // failing on a choice made for other entries.
             remembered = false;
         }
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "CBdD.h"
 #include "DeviceExchange.h"
 #include "SyncReviewList.h"
 #include "SyncRun.h"
@@ -22,12 +23,11 @@ class SyncFileStages
 {
 public:
     // The answer to one overlap: the method as CBdD::InsertTimeEntry takes
-    // it (CBdD::FitIntoGap or OverwriteNeighbours), whether it holds for
-    // the following overlaps, or a cancel.
+    // it, whether it holds for the following overlaps, or a cancel.
     struct OverlapAnswer
     {
         bool cancelled = false;
-        bool fit = false;
+        CBdD::InsertMethod method = CBdD::OverwriteNeighbours;
         bool applyToAll = false;
     };
     // Asks about an entry and the entries it overlaps (the entry first).

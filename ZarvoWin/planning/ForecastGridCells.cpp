@@ -4,6 +4,7 @@
 #include "CConfiguration.h"
 #include "CProject.h"
 #include "CProjectStore.h"
+#include "ForecastViewRules.h"
 #include "Texts.h"
 #include "UiUtilities.h"
 
@@ -100,8 +101,9 @@ QString ForecastGridCells::CellText(int id, const CProject &node, bool totalRow,
 
 int ForecastGridCells::ShownStatus(const CProject &node)
 {
-    // A deleted project's rows only keep the time its entries counted.
-    if (node.BelongsToDeletedProject())
+    // A deleted project's rows, and a deleted activity's row, only keep the
+    // time their entries counted: no work is planned or under way there.
+    if (node.BelongsToDeletedProject() || ForecastViewRules::IsDeletedActivityRow(&node))
         return 0;
     if (node.IsInactive())
         return tForecast::StatusInactive;

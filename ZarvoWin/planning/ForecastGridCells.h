@@ -26,7 +26,7 @@ public:
     // The status a node shows: 5 inactive, else 4 completed (both also
     // through an ancestor), else its own status, where "automatic" (1)
     // shows 3 "in progress" once work was done and 2 "waiting" before; 0
-    // for none, and for a deleted project's rows.
+    // for none, and for the rows of a deleted project or activity.
     static int ShownStatus(const CProject &node);
     static QString StatusName(int status);
     static QString PriorityName(int priority);

@@ -20,9 +20,11 @@ public:
     static constexpr int EditEntry = 0;
     static constexpr int DeleteEntry = 1;
     // How an entry that overlaps others is stored (the overlap question's
-    // answer): the others give way, or the entry moves into free time.
+    // answer): the others give way, the entry moves into free time, or the
+    // entry is split around the others.
     static constexpr int OthersGiveWay = 0;
     static constexpr int FitIntoFreeTime = 1;
+    static constexpr int SplitAroundOthers = 2;
     static constexpr int Cancelled = -1;
 
     virtual ~CTimeEntryHost() = default;
@@ -58,7 +60,7 @@ public:
     virtual bool OpenEntryDialog(tTacheFull &entry, int mode, const tTacheFull *asRead = nullptr) = 0;
     // Asks how to store an entry that overlaps others: `entries` holds the
     // entry, then the entries it overlaps in start order. Returns
-    // OthersGiveWay, FitIntoFreeTime or Cancelled.
+    // OthersGiveWay, FitIntoFreeTime, SplitAroundOthers or Cancelled.
     virtual int ChooseOverlapResolution(const std::vector<tTacheFull> &entries) = 0;
     // Ends the running entry and starts `entry` running (from the
     // favourite `favoriteId`, -1 for none), or opens the entry dialog when

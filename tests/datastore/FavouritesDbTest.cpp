@@ -1,5 +1,6 @@
 #include "Formatter.h"
 #include "LookupRecordName.h"
+#include "RateSuccessions.h"
 #include "RecordingFillers.h"
 #include "TestDatabase.h"
 #include "UiUtilities.h"
@@ -482,4 +483,66 @@ TEST_F(FavouritesDbTest, RecentCombinationsKeepTenDistinctNewestFirst)
     }
     EXPECT_EQ(store.GetHistoryCount(), CBdD::HistorySize);
     EXPECT_TRUE(listed().startsWith(u"31/1/-1 30/1/-1"));
+}
+
+// After "Créer un nouveau taux" (rate 4 made in place of rate 3), a
+// combination on the kept rate and the same one on the new rate start
+// alike, on the new rate: they are one line, the newest, and the list still
+// holds ten lines when more are there. An entry started on the new rate
+// takes the place of the old line in the list held in memory too.
+TEST_F(FavouritesDbTest, RecentCombinationsOnARateAndTheOneMadeInItsPlaceAreOneLine)
+{
+    exec(QStringLiteral("insert into TauxHoraire (Id,Nom,Valeur,Deleted) values (3,'Conseil',90,0)"));
+    exec(QStringLiteral("insert into TauxHoraire (Id,Nom,Valeur,Deleted) values (4,'Conseil',100,0)"));
+    int id = 100;
+    auto entry = [&](int project, int activity, int rate, qint64 start) {
+        exec(Formatter::sprintf(
+            u"insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Deleted) values (%d,%I64d,%I64d,%d,%d,%d,0)",
+            {id++, start, start + 60, project, activity, rate}));
+    };
+    auto listed = [&] {
+        QStringList out;
+        for (int i = 0; i < store.GetHistoryCount(); ++i) {
+            int p, a, r;
+            store.GetHistoryEntry(i, p, a, r);
+            out << QStringLiteral("%1/%2/%3").arg(p).arg(a).arg(r);
+        }
+        return out.join(u' ');
+    };
+    auto load = [] {
+        CBdD db;
+        db.LoadHistory();
+    };
+    entry(1, 2, 3, 1000);
+    entry(7, 8, 3, 2000);
+    entry(1, 2, 3, 3000);
+    exec(Formatter::sprintf(u"insert into Infos (Name,Value) values ('%s','%s')",
+                            {RateSuccessions::InfoName, RateSuccessions::Format({3, 4, 4000})}));
+    load();
+    EXPECT_EQ(listed(), u"1/2/3 7/8/3");
+    entry(1, 2, 4, 5000);
+    load();
+    EXPECT_EQ(listed(), u"1/2/4 7/8/3");
+
+    // Ten lines, when more combinations are there than the newest give.
+    for (int k = 0; k < 12; ++k) {
+        entry(20 + k, 1, 3, 6000 + 2 * k);
+        entry(20 + k, 1, 4, 6001 + 2 * k);
+    }
+    load();
+    EXPECT_EQ(store.GetHistoryCount(), CBdD::HistorySize);
+    EXPECT_TRUE(listed().startsWith(u"31/1/4 30/1/4 29/1/4")) << listed().toStdString();
+
+    // In memory: a start on the new rate replaces the line of the kept one.
+    store.ClearPart(3);
+    store.AppendHistory(7, 8, 3);
+    store.AppendHistory(1, 2, 4);
+    tTacheFull started;
+    started.IdProjet = 7;
+    started.IdActivite = 8;
+    started.IdTauxHoraire = 4;
+    started.Debut = T0;
+    started.Fin = T0 + 60;
+    ASSERT_TRUE(CBdD().SaveTimeEntry(started));
+    EXPECT_EQ(listed(), u"7/8/4 1/2/4");
 }

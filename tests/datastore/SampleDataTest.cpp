@@ -311,6 +311,88 @@ TEST(ImportTablesFrom, FailuresLeaveNothingBehind)
     }
 }
 
+// A new user starts with what is in service in the file imported from:
+// deleted projects, activities, rates, favourites and plans stay behind;
+// so does a favourite that names a record the new file does not get, which
+// could never start; a default, a rate or a parent the new file does not
+// get becomes none, so that no record made later takes its id.
+TEST(ImportTablesFrom, LeavesDeletedRecordsAndFavouritesNamingThemBehind)
+{
+    const QString source = TestFolders::tempDb(QStringLiteral("used.sdb"));
+    {
+        CBdD src(source);
+        exec(src, u"insert into TauxHoraire(Id, Nom, Valeur, Deleted) values (1, 'Standard', 62.5, 0)");
+        exec(src, u"insert into TauxHoraire(Id, Nom, Valeur, Deleted) values (2, 'Conseil', 90, 1)");
+        exec(src, u"insert into Activites(Id, Nom, IdTauxHoraire, Deleted) values (3, 'Réunion', 2, 0)");
+        exec(src, u"insert into Activites(Id, Nom, IdTauxHoraire, Deleted) values (6, 'Déplacement', 1, 1)");
+        exec(src, u"insert into Projets(Id, Nom, IdTauxHoraire, Activity, Parent, Deleted) values "
+                  u"(1, 'Boulangerie', 1, 3, -1, 0)");
+        exec(src, u"insert into Projets(Id, Nom, IdTauxHoraire, Activity, Parent, Deleted) values "
+                  u"(8, 'Audit', 2, 6, -1, 1)");
+        exec(src, u"insert into Projets(Id, Nom, IdTauxHoraire, Activity, Parent, Deleted) values "
+                  u"(9, 'Site', 2, 6, 8, 0)");
+        exec(src, u"insert into ProjectChilds(IdProject, Childs) values (-1, ';1;8;')");
+        exec(src, u"insert into ProjectChilds(IdProject, Childs) values (8, ';9;A6;')");
+        exec(src, u"insert into Forecast(IdProject, IdActivity, Prevu) values (1, -2, 10)");
+        exec(src, u"insert into Forecast(IdProject, IdActivity, Prevu) values (1, 3, 10)");
+        exec(src, u"insert into Forecast(IdProject, IdActivity, Prevu) values (1, 6, 10)");
+        exec(src, u"insert into Forecast(IdProject, IdActivity, Prevu) values (8, -2, 10)");
+        exec(src, u"insert into Forecast(IdProject, IdActivity, Prevu, Deleted) values (9, -2, 10, 1)");
+        exec(src, u"insert into Favoris(Id, IdProject, IdActivite, IdTauxHoraire, Deleted, Title) values "
+                  u"(1, 1, 3, 1, 0, 'Boulangerie')");
+        exec(src, u"insert into Favoris(Id, IdProject, IdActivite, IdTauxHoraire, Deleted, Title) values "
+                  u"(2, 8, 3, 1, 0, 'Audit')");
+        exec(src, u"insert into Favoris(Id, IdProject, IdActivite, IdTauxHoraire, Deleted, Title) values "
+                  u"(3, 1, 6, 1, 0, 'Trajet')");
+        exec(src, u"insert into Favoris(Id, IdProject, IdActivite, IdTauxHoraire, Deleted, Title) values "
+                  u"(4, 1, -1, 2, 0, 'Conseil')");
+        exec(src, u"insert into Favoris(Id, IdProject, IdActivite, IdTauxHoraire, Deleted, Title) values "
+                  u"(5, 1, 3, 1, 1, 'Ancien')");
+        exec(src, u"insert into Favoris(Id, IdProject, IdActivite, IdTauxHoraire, Deleted, Title) values "
+                  u"(6, -1, 3, -1, 0, 'Réunion')");
+    }
+    struct Case
+    {
+        const char *what;
+        bool activities, rates;
+        const char *projects, *activitiesLeft, *rates_, *favourites, *plans;
+    };
+    const Case cases[] = {
+        {"every table", true, true, "1:1:3:-1 9:-1:-1:-1", "3:-1", "1", "Boulangerie Réunion", "1/-2 1/3"},
+        {"without the rates", true, false, "1:-1:3:-1 9:-1:-1:-1", "3:-1", "", "Réunion", "1/-2 1/3"},
+        {"without the activities", false, true, "1:1:-1:-1 9:-1:-1:-1", "", "1", "", "1/-2"},
+    };
+    const auto rows = [](CBdD &db, const char16_t *sql) {
+        QStringList out;
+        if (auto t = db.Query(sql)) {
+            for (int r = 0; r < t->rowCount(); ++r)
+                out << t->GetCell(r, 0);
+        }
+        return out.join(u' ');
+    };
+    int made = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CBdD db(TestFolders::tempDb(QStringLiteral("new%1.sdb").arg(++made)));
+        ASSERT_TRUE(db.ImportChosenTables(source, true, c.activities, c.rates, true, true));
+        EXPECT_EQ(rows(db, u"select Id||':'||IdTauxHoraire||':'||Activity||':'||Parent from Projets order by Id"),
+                  QString::fromUtf8(c.projects));
+        EXPECT_EQ(rows(db, u"select Id||':'||IdTauxHoraire from Activites order by Id"),
+                  QString::fromUtf8(c.activitiesLeft));
+        EXPECT_EQ(rows(db, u"select Id from TauxHoraire order by Id"), QString::fromUtf8(c.rates_));
+        EXPECT_EQ(rows(db, u"select Title from Favoris order by Id"), QString::fromUtf8(c.favourites));
+        EXPECT_EQ(rows(db, u"select IdProject||'/'||IdActivity from Forecast order by IdProject, IdActivity"),
+                  QString::fromUtf8(c.plans));
+        EXPECT_EQ(rows(db, u"select IdProject from ProjectChilds order by IdProject"), QStringLiteral("-1"));
+        // No deleted row came along.
+        for (const char16_t *table : {u"Projets", u"Activites", u"TauxHoraire", u"Favoris", u"Forecast"}) {
+            EXPECT_EQ(value(db, Formatter::sprintf(u"select count(*) from %s where Deleted<>0", {table})),
+                      QStringLiteral("0"))
+                << QString::fromUtf16(table).toStdString();
+        }
+    }
+}
+
 TEST(CopyTable, EmptyTableLeavesTheCountersAlone)
 {
     const QString source = TestFolders::tempDb(QStringLiteral("empty-source.sdb"));

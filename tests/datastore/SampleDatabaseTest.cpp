@@ -76,10 +76,15 @@ TEST(SampleDatabase, HoldsAFewWeeksOfConsistentData)
     EXPECT_LT(intOf(db, QStringLiteral("select max(Id) from Favoris")),
               intOf(db, QStringLiteral("select Ppc from NextRowId where Name='Favoris'")));
 
-    // Every reference points at a row that exists.
-    const QSet<int> projects = idsOf(db, QStringLiteral("select Id from Projets"));
-    const QSet<int> activities = idsOf(db, QStringLiteral("select Id from Activites"));
-    const QSet<int> rates = idsOf(db, QStringLiteral("select Id from TauxHoraire"));
+    // A new user gets what is in service: the sample holds no deleted row,
+    // and every reference points at a live one (a favourite of a deleted
+    // record could never start).
+    for (const char *table : {"Projets", "Activites", "TauxHoraire", "Favoris", "Forecast", "Taches"})
+        EXPECT_EQ(intOf(db, QStringLiteral("select count(*) from %1 where ifnull(Deleted,0)<>0").arg(QLatin1String(table))), 0)
+            << table;
+    const QSet<int> projects = idsOf(db, QStringLiteral("select Id from Projets where Deleted=0"));
+    const QSet<int> activities = idsOf(db, QStringLiteral("select Id from Activites where Deleted=0"));
+    const QSet<int> rates = idsOf(db, QStringLiteral("select Id from TauxHoraire where Deleted=0"));
     for (int id : idsOf(db, QStringLiteral("select IdProjet from Taches union select IdProject from Favoris union select IdProject from Forecast")))
         EXPECT_TRUE(projects.contains(id)) << "project " << id;
     for (int id : idsOf(db, QStringLiteral("select IdActivite from Taches union select IdActivite from Favoris union select IdActivity from Forecast where IdActivity<>-2")))

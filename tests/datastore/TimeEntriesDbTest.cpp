@@ -1052,6 +1052,72 @@ TEST_F(TimeEntriesDb, RunningOverwrite)
     EXPECT_EQ(dump(), before);
 }
 
+// A task left running since 09:15 through a meeting 14:00-15:00 is given
+// an end the next morning (or, still running, stored at 16:00): the split
+// keeps the task's row for the part before the meeting and a new entry with
+// its fields for the part after (running on, when it runs), the meeting as
+// it was, in one undo step. A split whose second part cannot be written
+// writes nothing.
+TEST_F(TimeEntriesDb, SplitAroundTheMeetingKeepsBothParts)
+{
+    struct Case
+    {
+        const char *what;
+        qint64 now;
+        qint64 typedEnd; // 0: still running
+        qint64 restEnd;  // of the part after the meeting
+        int running;     // entries running afterwards
+    };
+    const Case cases[] = {
+        {"an end typed the next morning", at(9, 0, 0, Day.addDays(1)), at(18, 0), at(18, 0), 0},
+        {"still running", at(16, 0), Running, Running, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(db->Execute(u"delete from Taches"), 0);
+        Platform::Clock::setFixedNow(c.now);
+        put(1, at(9, 15), Running, 32, 31, "rédaction");
+        ASSERT_EQ(db->Execute(u"update Taches set Facture=1, IdTauxHoraire=2, Notes='des ''notes''' where Id=1"), 0);
+        put(2, at(14, 0), at(15, 0), 40, 41, "réunion");
+        put(3, at(8, 0), at(9, 0), 40, 41, "avant");
+        const tTacheFull task = row(1);
+        const tTacheFull meeting = row(2);
+        history.Reset();
+        const QString before = dump();
+
+        tTacheFull e = task;
+        e.Fin = c.typedEnd;
+        // The part after the meeting cannot be written: nothing is.
+        ASSERT_EQ(db->Execute(Formatter::sprintf(u"create trigger refuse before insert on Taches when new.Debut=%I64d "
+                                                 u"begin select raise(abort, 'refused'); end",
+                                                 {at(15, 0)})),
+                  0);
+        EXPECT_FALSE(db->InsertTimeEntry(e, CBdD::SplitAroundOthers));
+        EXPECT_EQ(dump(), before);
+        EXPECT_FALSE(history.CanUndo());
+        ASSERT_EQ(db->Execute(u"drop trigger refuse"), 0);
+
+        ASSERT_TRUE(db->InsertTimeEntry(e, CBdD::SplitAroundOthers));
+        EXPECT_EQ(e.Debut, at(9, 15));
+        EXPECT_EQ(e.Fin, at(14, 0));
+        tTacheFull first = task;
+        first.Fin = at(14, 0);
+        EXPECT_EQ(row(1), first);
+        tTacheFull rest = task;
+        rest.Id = 101;
+        rest.Debut = at(15, 0);
+        rest.Fin = c.restEnd;
+        EXPECT_EQ(row(101), rest);
+        EXPECT_EQ(row(2), meeting);
+        EXPECT_FALSE(deleted(2));
+        EXPECT_EQ(live().size(), 4u);
+        EXPECT_EQ(db->CountRunningEntries(), c.running);
+
+        undoOnce();
+        EXPECT_EQ(dump(), before);
+    }
+}
+
 // A task runs since 09:30; it is 10:30. An entry is stored, new or moved
 // (from 07:00-07:30), as the windows store it: what collides is asked
 // about, both answers tried, what does not is saved as it stands. A
@@ -1118,7 +1184,7 @@ TEST_F(TimeEntriesDb, ARunningEntryEndsNow)
                     const TimeEntryOverlap::tOverwritePlan plan = TimeEntryOverlap::PlanOverwrite(list[0], others, now);
                     EXPECT_EQ(int(plan.deleted.size()), c.deletes);
                     EXPECT_EQ(int(plan.cut.size() + plan.moved.size() + plan.split.size()), c.shortens);
-                    stored = db->InsertTimeEntry(e, way == Fit);
+                    stored = db->InsertTimeEntry(e, way == Fit ? CBdD::FitIntoGap : CBdD::OverwriteNeighbours);
                 }
                 const Outcome &o = way == Fit ? c.fit : c.saved;
                 ASSERT_EQ(stored, o.stored);
@@ -1365,11 +1431,11 @@ TEST_F(TimeEntriesDb, AFailedSaveRollsEveryNeighbourBack)
                           u"begin select raise(abort, 'refused'); end"),
               0);
     const QString before = dump();
-    for (bool fit : {CBdD::OverwriteNeighbours, CBdD::FitIntoGap}) {
-        SCOPED_TRACE(fit ? "fit" : "overwrite");
+    for (CBdD::InsertMethod method : {CBdD::OverwriteNeighbours, CBdD::FitIntoGap, CBdD::SplitAroundOthers}) {
+        SCOPED_TRACE(int(method));
         tTacheFull e = entry(-1, at(10, 0), at(11, 0));
         e.Title = QStringLiteral("refusé");
-        EXPECT_FALSE(db->InsertTimeEntry(e, fit));
+        EXPECT_FALSE(db->InsertTimeEntry(e, method));
         EXPECT_EQ(dump(), before);
         EXPECT_FALSE(history.CanUndo()) << "no undo group is left behind";
         EXPECT_EQ(e.Debut, at(10, 0));

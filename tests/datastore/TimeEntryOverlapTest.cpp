@@ -197,6 +197,108 @@ TEST(TimeEntryOverlap, OverwritePlan)
     }
 }
 
+// The entry split around the rows it covers, which stay: the stretches it
+// keeps, whether the question offers the split (a row begun inside) and
+// what the entry loses.
+TEST(TimeEntryOverlap, SplitAroundTheEntriesItCovers)
+{
+    struct Case {
+        const char *what;
+        tTacheFull entry;
+        std::vector<tTacheFull> rows;
+        qint64 now;
+        std::vector<tDebutFin> kept;
+        bool begunInside;
+        qint64 dropped;
+    };
+    const qint64 start = at(9, 15), end = at(18, 0);
+    const tTacheFull task = entry(5, start, end);
+    const tTacheFull running = entry(5, start, Running);
+    const qint64 nextMorning = at(9, 0, 0, Day.addDays(1));
+    const Case cases[] = {
+        {"one meeting inside", task, {entry(1, at(14, 0), at(15, 0))}, nextMorning,
+         {{start, at(14, 0)}, {at(15, 0), end}}, true, 3600},
+        {"two meetings, given out of order", task, {entry(2, at(14, 0), at(15, 0)), entry(1, at(11, 0), at(11, 30))},
+         nextMorning, {{start, at(11, 0)}, {at(11, 30), at(14, 0)}, {at(15, 0), end}}, true, 5400},
+        {"nested: the outer one counts", task, {entry(1, at(13, 0), at(16, 0)), entry(2, at(14, 0), at(15, 0))},
+         nextMorning, {{start, at(13, 0)}, {at(16, 0), end}}, true, 3 * 3600},
+        {"back to back: no stretch between them", task,
+         {entry(1, at(14, 0), at(15, 0)), entry(2, at(15, 0), at(16, 0))}, nextMorning,
+         {{start, at(14, 0)}, {at(16, 0), end}}, true, 2 * 3600},
+        {"touching both edges: one stretch between them", task,
+         {entry(1, start, at(10, 0)), entry(2, at(17, 0), end)}, nextMorning, {{at(10, 0), at(17, 0)}}, true,
+         45 * 60 + 3600},
+        {"one under way at the entry's start takes its time too", task,
+         {entry(1, at(8, 0), at(10, 0)), entry(2, at(14, 0), at(15, 0))}, nextMorning,
+         {{at(10, 0), at(14, 0)}, {at(15, 0), end}}, true, 45 * 60 + 3600},
+        {"only one under way at its start: the stretch after it, as fitting has it", task,
+         {entry(1, at(8, 0), at(10, 0))}, nextMorning, {{at(10, 0), end}}, false, 45 * 60},
+        {"one reaching past its end", task, {entry(1, at(17, 0), at(19, 0))}, nextMorning, {{start, at(17, 0)}},
+         true, 3600},
+        {"a running row's period ends now", task, {entry(1, at(14, 0), at(15, 0)), entry(2, at(16, 0), Running)},
+         at(17, 0), {{start, at(14, 0)}, {at(15, 0), at(16, 0)}, {at(17, 0), end}}, true, 2 * 3600},
+        {"a running row since before takes all of it", task, {entry(1, at(8, 0), Running)}, nextMorning, {}, false,
+         end - start},
+        {"nothing free", task, {entry(1, at(9, 0), at(12, 0)), entry(2, at(11, 0), at(19, 0))}, nextMorning, {},
+         true, end - start},
+        {"the entry's own stored row is no collision", task, {entry(5, start, Running), entry(1, at(14, 0), at(15, 0))},
+         nextMorning, {{start, at(14, 0)}, {at(15, 0), end}}, true, 3600},
+        // A running entry's span ends now; it runs on after the last of
+        // them once that one has ended, and never from later than now.
+        {"running through a meeting runs on after it", running, {entry(1, at(14, 0), at(15, 0))}, at(16, 0),
+         {{start, at(14, 0)}, {at(15, 0), Running}}, true, 3600},
+        {"running through a meeting that ends now runs on from now", running, {entry(1, at(14, 0), at(16, 0))},
+         at(16, 0), {{start, at(14, 0)}, {at(16, 0), Running}}, true, 2 * 3600},
+        {"running into a meeting in progress ends at its start", running, {entry(1, at(14, 0), at(17, 0))},
+         at(16, 0), {{start, at(14, 0)}}, true, 2 * 3600},
+        {"running beside a row still running ends where that one began", running, {entry(1, at(14, 0), Running)},
+         at(16, 0), {{start, at(14, 0)}}, true, 2 * 3600},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<tDebutFin> kept = SplitAround(c.entry, c.rows, c.now);
+        ASSERT_EQ(kept.size(), c.kept.size());
+        for (size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i].Debut, c.kept[i].Debut) << i;
+            EXPECT_EQ(kept[i].Fin, c.kept[i].Fin) << i;
+        }
+        EXPECT_EQ(MeetsEntriesBegunInside(c.entry, c.rows, c.now), c.begunInside);
+        EXPECT_EQ(SecondsDropped(c.entry, kept, c.now), c.dropped);
+        // Without a row begun inside, the split is what fitting gives.
+        if (!c.begunInside && !kept.empty()) {
+            EXPECT_EQ(LongestFreeGap(c.entry, c.rows, c.now), kept.front());
+        }
+    }
+}
+
+// What the others lose when they give way: each the part of its period
+// inside the entry's; for a running entry, everything of it from the
+// entry's start on, since they are deleted or end there.
+TEST(TimeEntryOverlap, SecondsOthersGiveUp)
+{
+    struct Case {
+        const char *what;
+        tTacheFull entry;
+        std::vector<tTacheFull> rows;
+        qint64 seconds;
+    };
+    const Case cases[] = {
+        {"a meeting inside", entry(-1, at(9, 0), at(18, 0)), {entry(1, at(14, 0), at(15, 0))}, 3600},
+        {"cut, moved and spanning", entry(-1, at(10, 0), at(11, 0)),
+         {entry(1, at(9, 0), at(10, 15)), entry(2, at(10, 45), at(12, 0)), entry(3, at(8, 0), at(13, 0))},
+         15 * 60 + 15 * 60 + 3600},
+        {"a running row ends now", entry(-1, at(10, 0), at(20, 0)), {entry(1, at(9, 0), Running)}, 8 * 3600},
+        {"running entry: a meeting in progress loses its time after now too", entry(-1, at(9, 0), Running),
+         {entry(1, at(17, 0), at(19, 0))}, 2 * 3600},
+        {"rows that do not collide lose nothing", entry(-1, at(10, 0), at(11, 0)), {entry(1, at(11, 0), at(12, 0))},
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SecondsOthersGiveUp(c.entry, c.rows, Evening()), c.seconds);
+    }
+}
+
 namespace {
 
 // Applies a plan the way the database layer does, giving remainders of
@@ -296,6 +398,49 @@ TEST(TimeEntryOverlap, OverwriteFreesTheEntryAndNothingElse)
                 continue;
             ASSERT_EQ(occupied(after, probe, now), occupied(rows, probe, now)) << "at " << probe - base;
         }
+    }
+}
+
+// Whatever the rows and whenever now is, the split keeps exactly the
+// minutes of the entry's span that no row books: nested and overlapping
+// rows, rows reaching past either edge, one running.
+TEST(TimeEntryOverlap, SplitKeepsExactlyTheFreeMinutes)
+{
+    std::mt19937 rng(20260311);
+    const qint64 base = at(8, 0);
+    std::uniform_int_distribution<int> minute(0, 8 * 60);
+    std::uniform_int_distribution<int> length(1, 3 * 60);
+    for (int round = 0; round < 500; ++round) {
+        const qint64 now = base + 60 * minute(rng) + 3600;
+        std::vector<tTacheFull> rows;
+        for (int id = 1; id <= 4; ++id) {
+            const qint64 start = base + 60 * minute(rng);
+            rows.push_back(entry(id, start, start + 60 * length(rng)));
+        }
+        if (round % 3 == 0 && rows.back().Debut < now)
+            rows.back().Fin = Running;
+        const qint64 d = base + 60 * minute(rng);
+        const tTacheFull e = entry(-1, d, d + 60 * length(rng));
+        std::vector<tTacheFull> colliding;
+        for (const tTacheFull &r : rows)
+            if (Collides(e, r, now))
+                colliding.push_back(r);
+
+        SCOPED_TRACE(round);
+        const std::vector<tDebutFin> kept = SplitAround(e, colliding, now);
+        qint64 keptSeconds = 0;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            ASSERT_LT(kept[i].Debut, kept[i].Fin) << "no empty stretch";
+            ASSERT_TRUE(i == 0 || kept[i - 1].Fin < kept[i].Debut) << "in order, apart";
+            keptSeconds += kept[i].Fin - kept[i].Debut;
+        }
+        for (qint64 probe = e.Debut; probe < e.Fin; probe += 60) {
+            const bool inKept = std::any_of(kept.begin(), kept.end(), [&](const tDebutFin &s) {
+                return s.Debut <= probe && probe < s.Fin;
+            });
+            ASSERT_EQ(inKept, !occupied(rows, probe, now)) << "at " << probe - base;
+        }
+        EXPECT_EQ(SecondsDropped(e, kept, now), e.Fin - e.Debut - keptSeconds);
     }
 }
 

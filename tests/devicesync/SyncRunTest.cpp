@@ -534,7 +534,7 @@ TEST_F(SyncRunFilesTest, OverlapsAreAskedOnceForAllAndAFitWithoutRoomAsksAgain)
     setup.askOverlap = [&asked](const std::vector<tTacheFull> &entries) {
         asked << entries.front().Id;
         SyncFileStages::OverlapAnswer answer;
-        answer.fit = asked.size() == 1;
+        answer.method = asked.size() == 1 ? CBdD::FitIntoGap : CBdD::OverwriteNeighbours;
         answer.applyToAll = true;
         return answer;
     };
@@ -548,6 +548,38 @@ TEST_F(SyncRunFilesTest, OverlapsAreAskedOnceForAllAndAFitWithoutRoomAsksAgain)
               "[{\"Id\":101,\"Debut\":10000,\"Fin\":15000}]");
     EXPECT_EQ(json(local, "select count(*) n from Taches where Deleted=0 and Debut<60000 and Fin>50000 and Id<>104"),
               "[{\"n\":0}]");
+}
+
+// An entry kept from here that covers a meeting of the device, answered
+// with the split for all: it keeps its parts before and after the meeting,
+// on both sides, the meeting as it was. The next one, lying wholly inside
+// a device entry, leaves nothing to split: the question comes again.
+TEST_F(SyncRunFilesTest, ASplitAnswerKeepsThePartsAroundTheDevicesMeeting)
+{
+    exec(local, "insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Deleted,Date_Modif,Origine_Modif,Title) "
+                "values (101,10000,40000,-1,-1,-1,0,2000,1,'a'), (104,50000,60000,-1,-1,-1,0,2000,1,'b')");
+    exec(deviceDb, "insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Deleted,Date_Modif,Origine_Modif,Title) "
+                   "values (201,20000,25000,-1,-1,-1,0,1500,1,'meeting'), (202,45000,70000,-1,-1,-1,0,1500,1,'d')");
+    copyDevice();
+    analyse();
+    QList<int> asked;
+    setup.askOverlap = [&asked](const std::vector<tTacheFull> &entries) {
+        asked << entries.front().Id;
+        SyncFileStages::OverlapAnswer answer;
+        answer.method = asked.size() == 1 ? CBdD::SplitAroundOthers : CBdD::OverwriteNeighbours;
+        answer.applyToAll = true;
+        return answer;
+    };
+    Steps steps;
+    EXPECT_EQ(run(steps), SyncRun::Outcome::Succeeded);
+    EXPECT_EQ(asked, (QList<int>{101, 104}));
+    for (const QString &path : {local, deviceDb}) {
+        EXPECT_EQ(json(path, "select Debut, Fin, Title from Taches where Deleted=0 and Debut<45000 order by Debut"),
+                  "[{\"Debut\":10000,\"Fin\":20000,\"Title\":\"a\"},\n"
+                  "{\"Debut\":20000,\"Fin\":25000,\"Title\":\"meeting\"},\n"
+                  "{\"Debut\":25000,\"Fin\":40000,\"Title\":\"a\"}]")
+            << path.toStdString();
+    }
 }
 
 // A running entry has used its time up to now: an entry later than now
@@ -594,7 +626,7 @@ TEST_F(SyncRunFilesTest, AnEntryLaterThanNowMeetsNoEntryRunningOnTheOtherSide)
         bool asked = false;
         setup.askOverlap = [&asked](const std::vector<tTacheFull> &) {
             asked = true;
-            return SyncFileStages::OverlapAnswer{false, false, false}; // the others give way
+            return SyncFileStages::OverlapAnswer{false, CBdD::OverwriteNeighbours, false};
         };
         Steps steps;
         EXPECT_EQ(run(steps), SyncRun::Outcome::Succeeded) << steps.list.join(u' ').toStdString();

@@ -127,6 +127,18 @@ TEST_F(ForecastGridDeletedActivityTest, ADeletedActivityKeepsItsRowAndTheRowsAdd
     EXPECT_TRUE(shown.contains(deleted + u'=' + worked(30))) << shown.join(u" | ").toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Annexe=") + worked(45))) << shown.join(u" | ").toStdString();
 
+    // A deleted activity's row shows no status ("En cours" would say work
+    // goes on there); a live one's with work done shows it.
+    for (int r = 1; r < grid->RowCount(); ++r) {
+        const QString name = grid->GetCellText(0, grid->Item(r));
+        SCOPED_TRACE(name.toStdString());
+        if (name == deleted) {
+            EXPECT_EQ(grid->GetCellText(3, grid->Item(r)), QString());
+        } else if (name == QStringLiteral("Étude")) {
+            EXPECT_EQ(grid->GetCellText(3, grid->Item(r)), QStringLiteral("En cours"));
+        }
+    }
+
     // Each project's rows add up to its total, to the second.
     for (int r = 1; r < grid->RowCount(); ++r) {
         const CProject *node = grid->RowNode(r);

@@ -16,6 +16,16 @@ namespace {
 // 15 January 2013, 09:30:00 in Paris.
 const QDateTime Base(QDate(2013, 1, 15), QTime(9, 30, 0));
 
+CBackupFiles::Request request(const QString &database, const QString &user, bool automatic, bool checkDue)
+{
+    CBackupFiles::Request r;
+    r.databasePath = database;
+    r.userName = user;
+    r.automatic = automatic;
+    r.checkDue = checkDue;
+    return r;
+}
+
 class BackupTest : public ::testing::Test
 {
 protected:
@@ -38,9 +48,9 @@ protected:
 
     bool automatic(bool checkDue = true)
     {
-        return CBackupFiles::Make(settings, {database, QStringLiteral("Anne"), true, checkDue});
+        return CBackupFiles::Make(settings, request(database, QStringLiteral("Anne"), true, checkDue));
     }
-    bool manual() { return CBackupFiles::Make(settings, {database, QStringLiteral("Anne"), false, false}); }
+    bool manual() { return CBackupFiles::Make(settings, request(database, QStringLiteral("Anne"), false, false)); }
     QString folder() const { return root + QStringLiteral("Anne/"); }
     QStringList files() const { return QDir(folder()).entryList(QDir::Files, QDir::Name); }
     void touch(const QString &name) const { QFile(folder() + name).open(QIODevice::WriteOnly); }
@@ -197,9 +207,9 @@ TEST_F(BackupTest, NothingIsWrittenWithoutBackupsARootOrAUsableName)
     settings.backupFolder = root + QStringLiteral("missing/");
     EXPECT_FALSE(manual());
     settings.backupFolder = root;
-    EXPECT_FALSE(CBackupFiles::Make(settings, {QString(), QStringLiteral("Anne"), false, false}));
+    EXPECT_FALSE(CBackupFiles::Make(settings, request(QString(), QStringLiteral("Anne"), false, false)));
     for (const char *name : {"..", "", "a/b", "."})
-        EXPECT_FALSE(CBackupFiles::Make(settings, {database, QString::fromLatin1(name), false, false})) << name;
+        EXPECT_FALSE(CBackupFiles::Make(settings, request(database, QString::fromLatin1(name), false, false))) << name;
     EXPECT_EQ(files().size(), made);
     EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Anne")});
 }
@@ -218,4 +228,67 @@ TEST_F(BackupTest, ACopyTakenDuringAnotherConnectionsWriteOpensWhole)
     SQLite::CmyDataBase read;
     ASSERT_EQ(read.OpenReadOnly(copy), 0);
     EXPECT_EQ(read.Query(u"select count(*) from Infos")->GetCell(0, 0), QStringLiteral("1"));
+}
+
+// The saved reports go beside every backup under its stamp, in the same
+// step: a backup whose reports could not be copied is not made at all, a
+// name whose companion is there is passed over, a reports file that is no
+// database holds nothing to keep, and the pruning takes a backup's reports
+// with it.
+TEST_F(BackupTest, TheSavedReportsGoBesideEachBackupAndGoWithIt)
+{
+    const QString reports = TestFolders::root() + QStringLiteral("/Zarvo.rpt");
+    {
+        SQLite::CmyDataBase db;
+        ASSERT_EQ(db.Open(reports), 0);
+        db.Execute(u"create table Reports (Id integer primary key, Nom text)");
+        db.Execute(u"insert into Reports values (1, 'Facture semaine')");
+    }
+    CBackupFiles::Request withReports = request(database, QStringLiteral("Anne"), true, true);
+    withReports.reportsPath = reports;
+    QString made;
+    ASSERT_TRUE(CBackupFiles::Make(settings, withReports, &made));
+    EXPECT_EQ(made, folder() + QStringLiteral("Zarvo_A20130115093000.sdb"));
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("Zarvo_A20130115093000.rpt"),
+                                    QStringLiteral("Zarvo_A20130115093000.sdb")}));
+    EXPECT_EQ(CBackupFiles::CompanionPath(made), folder() + QStringLiteral("Zarvo_A20130115093000.rpt"));
+    {
+        SQLite::CmyDataBase copy;
+        ASSERT_EQ(copy.OpenReadOnly(CBackupFiles::CompanionPath(made)), 0);
+        EXPECT_EQ(copy.Query(u"select Nom from Reports")->GetCell(0, 0), QStringLiteral("Facture semaine"));
+    }
+
+    // The reports' copy fails: no backup, nothing left of it.
+    at(Base.addDays(2));
+    int copies = 0;
+    CDatabaseFile::SetFaultHook(
+        [&copies](CDatabaseFile::Stage stage) { return stage == CDatabaseFile::Stage::CopyBeforeRename && ++copies == 2; });
+    EXPECT_FALSE(CBackupFiles::Make(settings, withReports, &made));
+    CDatabaseFile::SetFaultHook({});
+    EXPECT_EQ(copies, 2);
+    EXPECT_TRUE(made.isEmpty());
+    EXPECT_EQ(files().size(), 2);
+
+    // A reports file of the stamp left alone: that name is passed over.
+    touch(QStringLiteral("Zarvo_A20130117093000.rpt"));
+    ASSERT_TRUE(CBackupFiles::Make(settings, withReports, &made));
+    EXPECT_EQ(QFileInfo(made).fileName(), QStringLiteral("Zarvo_A20130117093001.sdb"));
+    EXPECT_TRUE(QFileInfo::exists(folder() + QStringLiteral("Zarvo_A20130117093001.rpt")));
+
+    // A reports file that is no database: the database alone.
+    TestFolders::writeFile(QStringLiteral("Zarvo.rpt"), QByteArrayLiteral("not a database"));
+    ASSERT_TRUE(CBackupFiles::Make(settings, request(database, QStringLiteral("Anne"), false, false)));
+    withReports.automatic = false;
+    withReports.checkDue = false;
+    ASSERT_TRUE(CBackupFiles::Make(settings, withReports, &made));
+    EXPECT_FALSE(QFileInfo::exists(CBackupFiles::CompanionPath(made)));
+
+    // A week and more on, the pruning takes the old backups with their
+    // reports; the reports left alone are no backup of theirs and stay.
+    at(Base.addDays(10));
+    ASSERT_TRUE(automatic());
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("Zarvo_A20130117093000.rpt"),
+                                    QStringLiteral("Zarvo_A20130125093000.sdb"),
+                                    QStringLiteral("Zarvo_M20130117093000.sdb"),
+                                    QStringLiteral("Zarvo_M20130117093001.sdb")}));
 }

@@ -6,6 +6,7 @@
 #include "CCalendarHost.h"
 #include "CChildFrame.h"
 #include "CCommandTable.h"
+#include "CConfiguration.h"
 #include "CDay.h"
 #include "CDayCache.h"
 #include "CDlgInsertion.h"
@@ -287,6 +288,45 @@ TEST_F(CalendarWindowTest, TheEntryDialogsAndTheOverlapQuestionAreTheApplication
     (void)second;
 }
 
+// The week view's own question is the application's, with its third
+// choice: an entry's end dragged over a meeting is split around it when
+// Enter takes the choice preselected.
+TEST_F(CalendarWindowTest, AnEndDraggedOverAMeetingIsSplitByTheQuestionsPreselectedChoice)
+{
+    const int task = saveEntry(Now - 4 * 3600, Now - 3 * 3600);          // 6:00 to 7:00
+    const int meeting = saveEntry(Now - 2 * 3600 - 1800, Now - 2 * 3600); // 7:30 to 8:00
+    CWeekCtrl &week = *calendar()->Week();
+    week.viewport()->grab();
+    const int nearEdge = week.Geometry().hourHeight / 20;
+    const QPoint grip = onToday(7 * 60) - QPoint(0, nearEdge);
+    const QPoint to = onToday(9 * 60) - QPoint(0, nearEdge);
+    ASSERT_LT(to.y(), week.viewport()->height());
+    DialogAnswers<CDlgInsertion> answers;
+    answers.Push([](CDlgInsertion &dialog) {
+        dialog.show();
+        EXPECT_TRUE(dialog.OffersSplit());
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        return dialog.result();
+    });
+    QTest::mouseMove(week.viewport(), grip);
+    QTest::mousePress(week.viewport(), Qt::LeftButton, Qt::NoModifier, grip);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(week.viewport(), grip + (to - grip) * step / 4);
+    QTest::mouseRelease(week.viewport(), Qt::LeftButton, Qt::NoModifier, to);
+    ASSERT_EQ(answers.Asked(), 1);
+    SQLite::MyTablePtr rows = CBdD().Query(
+        u"select group_concat(Id||':'||Debut||'-'||Fin, ' ') from (select * from Taches where Deleted=0 order by Debut)");
+    ASSERT_TRUE(rows.hasRows());
+    EXPECT_EQ(rows->GetCell(0, 0), QStringLiteral("%1:%2-%3 %4:%3-%5 %6:%5-%7")
+                                       .arg(task)
+                                       .arg(Now - 4 * 3600)
+                                       .arg(Now - 2 * 3600 - 1800)
+                                       .arg(meeting)
+                                       .arg(Now - 2 * 3600)
+                                       .arg(meeting + 3)
+                                       .arg(Now - 3600));
+}
+
 TEST_F(CalendarWindowTest, NothingOfOneDatabaseIsActedOnInAnother)
 {
     // Two users whose first entries have the same id, at other hours.
@@ -340,7 +380,10 @@ TEST_F(CalendarWindowTest, NothingOfOneDatabaseIsActedOnInAnother)
     EXPECT_EQ(stored(QStringLiteral("Bruno"), brunos), std::pair(Now + 2 * 3600, Now + 3 * 3600));
     EXPECT_EQ(stored(QStringLiteral("Anne"), annes), std::pair(Now - 3 * 3600, Now - 2 * 3600 - 600));
 
-    // A restore drops the selection and the clipboard as well.
+    // A restore drops the selection and the clipboard as well (what it
+    // replaces is kept in the backup folder first).
+    app->Configuration().backupFolder = TestFolders::root() + QStringLiteral("/backups/");
+    ASSERT_TRUE(QDir().mkpath(app->Configuration().backupFolder));
     const QString backup = TestFolders::root() + QStringLiteral("/bruno-backup.sdb");
     ASSERT_EQ(CBdD().Execute(QStringLiteral("vacuum into '%1'").arg(backup)), 0);
     week.viewport()->grab();
@@ -349,7 +392,7 @@ TEST_F(CalendarWindowTest, NothingOfOneDatabaseIsActedOnInAnother)
     QTest::mouseClick(week.viewport(), Qt::LeftButton, Qt::NoModifier, noon);
     command(32910)->trigger();
     ASSERT_EQ(week.ClipboardId(), brunos);
-    ASSERT_TRUE(app->RestoreBackup(backup));
+    ASSERT_TRUE(app->RestoreBackup(backup).restored);
     EXPECT_EQ(week.ClipboardId(), -1);
     for (int c : {32900, 32902, 32912})
         EXPECT_FALSE(command(c)->isEnabled()) << c;

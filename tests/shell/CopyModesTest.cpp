@@ -144,7 +144,11 @@ TEST_F(CopyModesTest, NoCopyIsMoreOpenThanItsSource)
         settings.backup = true;
         settings.backupFolder = base + QStringLiteral("/Backups/");
         QDir().mkpath(settings.backupFolder);
-        ASSERT_TRUE(CBackupFiles::Make(settings, {local, QStringLiteral("Anne"), false, false}));
+        CBackupFiles::Request manual;
+        manual.databasePath = local;
+        manual.userName = QStringLiteral("Anne");
+        manual.automatic = false;
+        ASSERT_TRUE(CBackupFiles::Make(settings, manual));
         const QString backups = settings.backupFolder + QStringLiteral("Anne");
         const QStringList made = QDir(backups).entryList(QDir::Files);
         ASSERT_EQ(made.size(), 1);

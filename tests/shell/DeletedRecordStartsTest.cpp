@@ -188,3 +188,41 @@ TEST_F(DeletedRecordStartsTest, TheTaskPaneShowsThemMarkedAndADoubleClickStartsN
     // The pane was refreshed after each try, as after any start.
     EXPECT_EQ(pane->FavoritesRoot()->childCount(), 2);
 }
+
+// "Modifier le favori" from a refusal: once the editor stored the
+// favourite and it names live records, the start asked for goes on at
+// once; while it still names a deleted one, the refusal comes again.
+TEST_F(DeletedRecordStartsTest, AFavouriteEditedFromItsRefusalStartsAtOnce)
+{
+    app->Windows().editFavorite = [this](int id) {
+        edited << id;
+        CBdD db;
+        // The first edit gives a live project and keeps the title; a second
+        // one would not be asked for.
+        return db.AddFavorite(id, alpha, dev, -1, QStringLiteral("Réunion")) == CBdD::FavoriteDone;
+    };
+    answers->Push(MessageBoxAnswer::Custom1);
+    EXPECT_TRUE(app->StartFavoriteOrRecent(meeting, true, false));
+    EXPECT_EQ(edited, QList<int>{meeting});
+    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(cell(QStringLiteral("select IdProjet||' '||IdActivite||' '||Title||' '||Fin from Taches where Id<>101")),
+              QStringLiteral("%1 %2 Réunion 0").arg(alpha).arg(dev));
+    // The favourite's order moved with the start, in the same write.
+    EXPECT_EQ(cell(QStringLiteral("select Ordre from Favoris where Id=%1").arg(meeting)), QString::number(Now));
+
+    // An edit that leaves a deleted record is refused again, and Annuler
+    // ends it.
+    app->Windows().editFavorite = [this](int id) {
+        edited << id;
+        return true;
+    };
+    edited.clear();
+    clearBoxes();
+    const QString before = written();
+    answers->Push(MessageBoxAnswer::Custom1);
+    answers->Push(MessageBoxAnswer::Custom1 + 1);
+    EXPECT_FALSE(app->StartFavoriteOrRecent(untitled, true, false));
+    EXPECT_EQ(edited, QList<int>{untitled});
+    EXPECT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(written(), before);
+}

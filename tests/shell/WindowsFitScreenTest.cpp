@@ -178,6 +178,21 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsASmallScreen)
         {"entry", [] { CDlgTask d(nullptr); fitsThroughExec(d); }},
         {"several entries", [] { CDlgModifTasks d; fitsThroughExec(d); }},
         {"overlap", [] { CDlgInsertion d(true); fitsThroughExec(d); }},
+        {"overlap with its three choices",
+         [] {
+             // A day's task over a meeting begun inside it, with the box of
+             // the device synchronisation.
+             tTacheFull task, meeting;
+             task.Debut = 1709629200 - 86400;
+             task.Fin = task.Debut + 9 * 3600;
+             meeting.Id = 7;
+             meeting.Debut = task.Debut + 5 * 3600;
+             meeting.Fin = meeting.Debut + 3600;
+             CDlgInsertion d(true);
+             d.SetEntries({task, meeting});
+             EXPECT_TRUE(d.OffersSplit());
+             fitsThroughExec(d);
+         }},
         {"running entries", [] { CDlgListEnCours d; fitsThroughExec(d); }},
         {"activity", [] { CDlgActivity d; fitsThroughExec(d); }},
         {"rate", [] { CDlgRate d; fitsThroughExec(d); }},

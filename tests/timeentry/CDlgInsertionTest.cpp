@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QProcess>
@@ -227,7 +228,7 @@ TEST_F(CDlgInsertionTest, EveryControlHasItsText)
               QStringLiteral("Cette tâche se superpose avec les tâches existantes."));
 }
 
-TEST_F(CDlgInsertionTest, TheFirstChoiceSaysHowManyEntriesItDeletesAndShortens)
+TEST_F(CDlgInsertionTest, TheFirstChoiceSaysWhatItTakesFromTheExistingEntries)
 {
     const auto finished = [this](int h1, int m1, int h2, int m2) {
         return entryAt(at(Wednesday, h1, m1), at(Wednesday, h2, m2));
@@ -245,20 +246,20 @@ TEST_F(CDlgInsertionTest, TheFirstChoiceSaysHowManyEntriesItDeletesAndShortens)
     const Case cases[] = {
         {"one inside, one cut, one moved",
          {finished(10, 0, 12, 0), finished(9, 0, 10, 30), finished(10, 30, 11, 0), finished(11, 30, 13, 0)},
-         QStringLiteral("Ce choix supprimera 1 tâche(s) existante(s) et en raccourcira 2.")},
+         QStringLiteral("Ce choix ôtera 1:30 aux tâches existantes : il en supprimera 1 et en raccourcira 2.")},
         {"one spanning it is split", {finished(10, 0, 11, 0), finished(8, 0, 14, 0)},
-         QStringLiteral("Ce choix supprimera 0 tâche(s) existante(s) et en raccourcira 1.")},
+         QStringLiteral("Ce choix ôtera 1:00 aux tâches existantes : il en supprimera 0 et en raccourcira 1.")},
         // Its time ends now (Thursday 10:00): those planned after it stay.
         {"a running entry: every later one up to now goes", laterDays,
-         QStringLiteral("Ce choix supprimera 1 tâche(s) existante(s) et en raccourcira 0.")},
+         QStringLiteral("Ce choix ôtera 1:00 aux tâches existantes : il en supprimera 1 et en raccourcira 0.")},
         {"a meeting in progress: the running task ends at its start",
          {entryAt(at(Today, 9, 30), at(Today, 11, 0)), entryAt(at(Today, 9, 0), 0)},
-         QStringLiteral("Ce choix supprimera 0 tâche(s) existante(s) et en raccourcira 1.")},
+         QStringLiteral("Ce choix ôtera 0:30 aux tâches existantes : il en supprimera 0 et en raccourcira 1.")},
         {"a running task started inside a meeting in progress goes",
          {entryAt(at(Today, 9, 0), at(Today, 11, 0)), entryAt(at(Today, 9, 30), 0)},
-         QStringLiteral("Ce choix supprimera 1 tâche(s) existante(s) et en raccourcira 0.")},
+         QStringLiteral("Ce choix ôtera 0:30 aux tâches existantes : il en supprimera 1 et en raccourcira 0.")},
         {"the three entries", threeEntries(),
-         QStringLiteral("Ce choix supprimera 1 tâche(s) existante(s) et en raccourcira 1.")},
+         QStringLiteral("Ce choix ôtera 24:30 aux tâches existantes : il en supprimera 1 et en raccourcira 1.")},
     };
     for (const Case &c : cases) {
         CDlgInsertion dialog(false);
@@ -299,8 +300,13 @@ TEST_F(CDlgInsertionTest, OnASmallScreenTheWholeFrameLiesWithinTheFreeArea)
     // and 5 pixels high above and under the window).
     ASSERT_GE(ScreenFit::FrameOf(&owner).top() + ScreenFit::FrameOf(&owner).bottom(), 25);
 
+    // Asked with two choices, then with the three of an entry that covers
+    // a meeting begun inside it.
+    tTacheFull meeting = entryAt(at(Wednesday, 14, 0), at(Wednesday, 15, 0));
+    meeting.Id = 9;
+    const std::vector<tTacheFull> overMeeting{entryAt(at(Wednesday, 9, 15), at(Wednesday, 18, 0)), meeting};
     DialogAnswers<CDlgInsertion> answers;
-    answers.Push([&](CDlgInsertion &shown) {
+    const auto check = [&](CDlgInsertion &shown) {
         shown.show();
         QApplication::processEvents();
         const QMargins frame = ScreenFit::FrameOf(&shown);
@@ -312,15 +318,24 @@ TEST_F(CDlgInsertionTest, OnASmallScreenTheWholeFrameLiesWithinTheFreeArea)
         EXPECT_GE(shown.height(), shown.layout()->totalMinimumSize().height());
         QWidget *cancel = control(shown, CDlgInsertion::IdCancel);
         EXPECT_TRUE(shown.rect().contains(QRect(cancel->mapTo(&shown, QPoint(0, 0)), cancel->size())));
-        for (int method : {CDlgInsertion::OthersGiveWay, CDlgInsertion::FitIntoFreeTime}) {
+        for (int method :
+             {CDlgInsertion::OthersGiveWay, CDlgInsertion::FitIntoFreeTime, CDlgInsertion::SplitAroundOthers}) {
             const CViewAnimInsert *choice = shown.ChoiceButton(method);
+            if (!choice->isVisible())
+                continue;
             EXPECT_GE(choice->Layout().rowHeight, 4) << method;
             EXPECT_TRUE(choice->rect().contains(choice->Layout().area)) << method;
         }
         return int(QDialog::Rejected);
+    };
+    answers.Push(check);
+    answers.Push([&](CDlgInsertion &shown) {
+        EXPECT_TRUE(shown.OffersSplit());
+        return check(shown);
     });
     EXPECT_EQ(CDlgInsertion::Ask(threeEntries(), &owner), -1);
-    EXPECT_EQ(answers.Asked(), 1);
+    EXPECT_EQ(CDlgInsertion::Ask(overMeeting, &owner), -1);
+    EXPECT_EQ(answers.Asked(), 2);
 }
 
 TEST(CDlgInsertionScreenTest, QuestionOnASmallScreen)
@@ -350,4 +365,135 @@ TEST(CDlgInsertionScreenTest, QuestionOnASmallScreen)
     EXPECT_EQ(run.exitCode(), 0) << log.toStdString();
     // It ran, and did not skip.
     EXPECT_TRUE(log.contains(QStringLiteral("[  PASSED  ] 1 test."))) << log.toStdString();
+}
+
+// The split is offered where it keeps what fitting cannot: the entry covers
+// an entry begun inside its time. It is then preselected (it has the focus,
+// so Enter takes it) and says, as the other two do, what it drops.
+TEST_F(CDlgInsertionTest, TheSplitIsOfferedAndPreselectedForAnEntryCoveringOneBegunInside)
+{
+    const qint64 start = at(Wednesday, 9, 15), end = at(Wednesday, 18, 0);
+    tTacheFull task = entryAt(start, end);
+    task.Id = 5;
+    const auto other = [this](int id, int h1, int m1, int h2, int m2) {
+        tTacheFull e = entryAt(at(Wednesday, h1, m1), at(Wednesday, h2, m2));
+        e.Id = id;
+        return e;
+    };
+    struct Case
+    {
+        const char *what;
+        std::vector<tTacheFull> others;
+        bool offered;
+        QString split, fit, giveWay;
+    };
+    const Case cases[] = {
+        {"a meeting inside", {other(7, 14, 0, 15, 0)}, true,
+         QStringLiteral("Ce choix raccourcira la tâche de 1:00 en la coupant en 2 morceaux."),
+         QStringLiteral("Ce choix raccourcira la tâche de 4:00."),
+         QStringLiteral("Ce choix ôtera 1:00 aux tâches existantes\u00a0: il en supprimera 1 et en raccourcira 0.")},
+        {"two meetings", {other(7, 11, 0, 11, 30), other(8, 14, 0, 15, 0)}, true,
+         QStringLiteral("Ce choix raccourcira la tâche de 1:30 en la coupant en 3 morceaux."),
+         QStringLiteral("Ce choix raccourcira la tâche de 5:45."),
+         QStringLiteral("Ce choix ôtera 1:30 aux tâches existantes\u00a0: il en supprimera 2 et en raccourcira 0.")},
+        {"a meeting reaching past its end: one part, as fitting keeps", {other(7, 17, 0, 19, 0)}, true,
+         QStringLiteral("Ce choix raccourcira la tâche de 1:00."),
+         QStringLiteral("Ce choix raccourcira la tâche de 1:00."),
+         QStringLiteral("Ce choix ôtera 1:00 aux tâches existantes\u00a0: il en supprimera 0 et en raccourcira 1.")},
+        {"only one under way at its start: the split would be the fit", {other(7, 8, 0, 10, 0)}, false, QString(),
+         QStringLiteral("Ce choix raccourcira la tâche de 0:45."),
+         QStringLiteral("Ce choix ôtera 0:45 aux tâches existantes\u00a0: il en supprimera 0 et en raccourcira 1.")},
+        {"no free time: only giving way", {other(7, 9, 0, 12, 0), other(8, 11, 0, 19, 0)}, false, QString(),
+         QString(),
+         QStringLiteral("Ce choix ôtera 9:45 aux tâches existantes\u00a0: il en supprimera 0 et en raccourcira 2.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<tTacheFull> entries{task};
+        entries.insert(entries.end(), c.others.begin(), c.others.end());
+        CDlgInsertion dialog(false);
+        dialog.SetEntries(entries);
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.OffersSplit(), c.offered);
+        EXPECT_EQ(shown(dialog, CDlgInsertion::IdSplitAroundOthers), c.offered);
+        EXPECT_EQ(dialog.Consequence(CDlgInsertion::SplitAroundOthers), c.split);
+        EXPECT_EQ(dialog.Consequence(CDlgInsertion::FitIntoFreeTime), c.fit);
+        EXPECT_EQ(dialog.Consequence(CDlgInsertion::OthersGiveWay), c.giveWay);
+        // Each line shows under its own button.
+        for (const auto &[method, name] : {std::pair(CDlgInsertion::SplitAroundOthers, "splitConsequence"),
+                                            std::pair(CDlgInsertion::OthersGiveWay, "consequence"),
+                                            std::pair(CDlgInsertion::FitIntoFreeTime, "fitConsequence")}) {
+            const auto *line = dialog.findChild<QLabel *>(QString::fromLatin1(name));
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->isVisible(), !dialog.Consequence(method).isEmpty()) << name;
+            if (line->isVisible()) {
+                const CViewAnimInsert *button = dialog.ChoiceButton(method);
+                EXPECT_GT(line->y(), button->geometry().bottom()) << name;
+                EXPECT_LT(line->y(), button->geometry().bottom() + 20) << name;
+            }
+        }
+        const CViewAnimInsert *preselected =
+            dialog.ChoiceButton(c.offered ? CDlgInsertion::SplitAroundOthers : CDlgInsertion::OthersGiveWay);
+        ASSERT_EQ(dialog.focusWidget(), preselected);
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.Method(), c.offered ? CDlgInsertion::SplitAroundOthers : CDlgInsertion::OthersGiveWay);
+        EXPECT_EQ(dialog.StoreMethod(), c.offered ? CBdD::SplitAroundOthers : CBdD::OverwriteNeighbours);
+    }
+
+    // Escape cancels, the split preselected as it is.
+    {
+        CDlgInsertion dialog(false);
+        dialog.SetEntries({task, other(7, 14, 0, 15, 0)});
+        dialog.show();
+        ASSERT_EQ(dialog.focusWidget(), dialog.ChoiceButton(CDlgInsertion::SplitAroundOthers));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    // A split that is not offered takes no click.
+    CDlgInsertion dialog(false);
+    dialog.SetEntries({task, other(7, 8, 0, 10, 0)});
+    QTest::mouseClick(dialog.ChoiceButton(CDlgInsertion::SplitAroundOthers), Qt::LeftButton);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    // Ask gives the split's method.
+    DialogAnswers<CDlgInsertion> answers;
+    answers.Push([](CDlgInsertion &d) {
+        QTest::mouseClick(d.ChoiceButton(CDlgInsertion::SplitAroundOthers), Qt::LeftButton);
+        return d.result();
+    });
+    EXPECT_EQ(CDlgInsertion::Ask({task, other(7, 14, 0, 15, 0)}, nullptr), CDlgInsertion::SplitAroundOthers);
+}
+
+// Its diagram plays the entry's bar coming apart around the meeting, which
+// stays.
+TEST_F(CDlgInsertionTest, TheSplitsDiagramShowsTheEntryInPartsAndTheMeetingKept)
+{
+    CDlgInsertion dialog(false);
+    tTacheFull meeting = entryAt(at(Wednesday, 14, 0), at(Wednesday, 15, 0));
+    meeting.Id = 7;
+    dialog.SetEntries({entryAt(at(Wednesday, 9, 15), at(Wednesday, 18, 0)), meeting});
+    dialog.resize(480, 700);
+    dialog.show();
+    CViewAnimInsert *split = dialog.ChoiceButton(CDlgInsertion::SplitAroundOthers);
+    const InsertDiagram::tLayout &layout = split->Layout();
+    ASSERT_EQ(layout.parts.size(), 2u);
+    bool finished = false;
+    while (!finished && split->Tick() < 10000) {
+        InsertDiagram::Frame(layout, InsertDiagram::SplitAroundOthers, split->Tick(), &finished);
+        if (!finished)
+            dialog.AdvanceAnimation();
+    }
+    ASSERT_TRUE(finished);
+    // In the third row: the two parts (highlighted, the entry shown) and the
+    // meeting's bar between them, white.
+    const QImage picture = split->grab().toImage();
+    const int y = layout.area.top() + 2 * layout.rowHeight + layout.rowHeight / 2;
+    const QRect kept = layout.bars[1];
+    EXPECT_EQ(pixel(picture, (layout.parts[0].first + layout.parts[0].second) / 2, y), 0x45C7F0u);
+    EXPECT_EQ(pixel(picture, (layout.parts[1].first + layout.parts[1].second) / 2, y), 0x45C7F0u);
+    EXPECT_EQ(pixel(picture, kept.center().x(), y), 0xFFFFFFu);
+    // The first row is empty now.
+    EXPECT_EQ(pixel(picture, layout.bars[0].center().x(), layout.area.top() + layout.rowHeight / 2), 0xFFFFFFu);
 }

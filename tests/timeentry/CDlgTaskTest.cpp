@@ -22,6 +22,7 @@
 #include <gtest/gtest-spi.h>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -1122,5 +1123,116 @@ TEST_F(CDlgTaskTest, AnEntryItsCallerChangedIsComparedWithTheRowAsRead)
         tTacheFull after;
         ASSERT_TRUE(readEntry(id, after));
         EXPECT_EQ(after.Fin, trayStops ? stop : now());
+    }
+}
+
+// A task left running since yesterday 09:15, through a meeting from 14:00
+// to 15:00, is given an end of 18:00 yesterday the next morning. The
+// question offers to split it around the meeting, as a stop at 18:00 would
+// have, and preselects that: Enter stores 09:15-14:00 and 15:00-18:00 with
+// the task's fields, the meeting as it was, and one undo puts everything
+// back. The other two choices say what they drop, and do it.
+TEST_F(CDlgTaskTest, AnEndTypedOverAMeetingSplitsTheTaskAroundIt)
+{
+    const QDate yesterday = Today.addDays(-1);
+    const int project = saveProject(QStringLiteral("Chantier"), 0x4080FF);
+    const int activity = saveActivity(QStringLiteral("Rédaction"), 0x80FF80);
+    const int talks = saveActivity(QStringLiteral("Réunion"), 0x80FFFF);
+    const int rate = saveRate(QStringLiteral("Conseil"), 90.f);
+    const auto rows = [] {
+        CBdD db;
+        SQLite::MyTablePtr t = db.Query(QStringLiteral(
+            "select group_concat(r, ' / ') from (select quote(Id)||','||quote(Debut)||','||quote(Fin)||','||"
+            "quote(IdProjet)||','||quote(IdActivite)||','||quote(Facture)||','||quote(IdTauxHoraire)||','||"
+            "quote(Title)||','||quote(Notes)||','||quote(Deleted)||','||quote(Date_Modif) r from Taches order by Id)"));
+        return t.hasRows() ? t->GetCell(0, 0) : QString();
+    };
+    const auto fields = [](const tTacheFull &e) {
+        return std::tuple(e.IdProjet, e.IdActivite, e.IdTauxHoraire, e.Facture, e.Title, e.Notes);
+    };
+    const qint64 start = at(yesterday, 9, 15), end = at(yesterday, 18, 0);
+    const qint64 meetingStart = at(yesterday, 14, 0), meetingEnd = at(yesterday, 15, 0);
+    struct Case
+    {
+        const char *what;
+        int choice; // -1: Enter on what the question preselected
+        QString after;
+    };
+    const Case cases[] = {
+        {"the split, preselected", -1,
+         span(start, meetingStart) + ' ' + span(meetingStart, meetingEnd) + ' ' + span(meetingEnd, end)},
+        {"fitting into the longest free time", CDlgInsertion::FitIntoFreeTime,
+         span(start, meetingStart) + ' ' + span(meetingStart, meetingEnd)},
+        {"the meeting gives way", CDlgInsertion::OthersGiveWay, span(start, end)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CBdD().Execute(u"delete from Taches");
+        const int meeting = saveEntry(meetingStart, meetingEnd, -1, talks, QStringLiteral("Point client"));
+        const int task = saveEntry(start, 0, project, activity, QStringLiteral("Rapport"), QStringLiteral("chapitre 2"));
+        CBdD().Execute(QStringLiteral("update Taches set IdTauxHoraire=%1, Facture=1 where Id=%2").arg(rate).arg(task));
+        tTacheFull running;
+        ASSERT_TRUE(readEntry(task, running));
+        tTacheFull meetingAsSaved;
+        ASSERT_TRUE(readEntry(meeting, meetingAsSaved));
+        history.Reset();
+        const QString before = rows();
+
+        // The next morning the end is typed: yesterday, 18:00.
+        CDlgTask dialog(&running);
+        click(dialog, CDlgTask::IdGiveEnd);
+        control<QDateEdit>(dialog, CDlgTask::IdEndDate)->setDate(yesterday);
+        auto *endTime = control<QTimeEdit>(dialog, CDlgTask::IdEndTime);
+        endTime->setFocus();
+        endTime->selectAll();
+        QTest::keyClicks(endTime, QStringLiteral("18:00:00"));
+        ASSERT_EQ(dialog.Entry().Fin, end);
+
+        DialogAnswers<CDlgInsertion> answers;
+        answers.Push([&](CDlgInsertion &question) {
+            question.show();
+            EXPECT_TRUE(question.OffersSplit());
+            EXPECT_EQ(question.focusWidget(), question.ChoiceButton(CDlgInsertion::SplitAroundOthers));
+            EXPECT_EQ(question.Consequence(CDlgInsertion::SplitAroundOthers),
+                      QStringLiteral("Ce choix raccourcira la tâche de 1:00 en la coupant en 2 morceaux."));
+            EXPECT_EQ(question.Consequence(CDlgInsertion::FitIntoFreeTime),
+                      QStringLiteral("Ce choix raccourcira la tâche de 4:00."));
+            EXPECT_EQ(question.Consequence(CDlgInsertion::OthersGiveWay),
+                      QStringLiteral("Ce choix ôtera 1:00 aux tâches existantes\u00a0: il en supprimera 1 et en "
+                                     "raccourcira 0."));
+            if (c.choice == -1)
+                QTest::keyClick(question.focusWidget(), Qt::Key_Return);
+            else
+                QTest::mouseClick(question.ChoiceButton(c.choice), Qt::LeftButton);
+            return question.result();
+        });
+        click(dialog, CDlgTask::IdOk);
+        ASSERT_EQ(answers.Asked(), 1);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(liveEntries(), c.after);
+
+        // The task's row keeps the part from its start; every part carries
+        // its fields; the meeting stays as it was unless it gave way.
+        tTacheFull first;
+        ASSERT_TRUE(readEntry(task, first));
+        EXPECT_EQ(first.Debut, start);
+        CBdD db;
+        SQLite::MyTablePtr parts = db.Query(QStringLiteral("select Id from Taches where Deleted=0 and Id<>%1").arg(meeting));
+        ASSERT_TRUE(parts);
+        for (int r = 0; r < parts->rowCount(); ++r) {
+            tTacheFull part;
+            ASSERT_TRUE(readEntry(parts->GetCell(r, 0).toInt(), part));
+            EXPECT_EQ(fields(part), fields(running)) << part.Id;
+        }
+        if (c.choice != CDlgInsertion::OthersGiveWay) {
+            tTacheFull meetingAfter;
+            ASSERT_TRUE(readEntry(meeting, meetingAfter));
+            EXPECT_EQ(meetingAfter, meetingAsSaved);
+        }
+
+        // One undo step puts everything back.
+        ASSERT_EQ(history.Undo(), CAnnulation::Outcome::Done);
+        EXPECT_FALSE(history.CanUndo());
+        EXPECT_EQ(rows(), before);
     }
 }

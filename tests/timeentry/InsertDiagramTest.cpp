@@ -209,3 +209,40 @@ TEST(InsertDiagram, ARunningEntryGivesWayAsTheWriteChangesIt)
     const tLayout later = LayOut({entry(at(12, 0), at(13, 0)), entry(at(9, 0), 0, 1)}, Button, Now());
     EXPECT_EQ(later.fates[1], Fate::Kept);
 }
+
+TEST(InsertDiagram, SplitAroundOthersTakesTheNewBarApartAroundTheKeptOnes)
+{
+    // 10:00-12:00 over a meeting 10:30-11:00 (x 123..180): the parts
+    // 10:00-10:30 and 11:00-12:00 go down into the third row, the meeting
+    // stays.
+    const tLayout l = LayOut({entry(at(10, 0), at(12, 0)), entry(at(10, 30), at(11, 0), 1)}, Button, Now());
+    EXPECT_EQ(l.parts, (std::vector<std::pair<int, int>>{{67, 123}, {180, 293}}));
+    bool finished = true;
+    const std::vector<tBar> first = Frame(l, SplitAroundOthers, 0, &finished);
+    EXPECT_FALSE(finished);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[1].rect, l.bars[0]) << "both parts leave the whole bar";
+    EXPECT_EQ(first[2].rect, l.bars[0]);
+    // Apart first, in the first row (the longest edge moves 170 pixels, one
+    // a tick), then down.
+    const std::vector<tBar> apart = Frame(l, SplitAroundOthers, 170, &finished);
+    EXPECT_FALSE(finished);
+    ASSERT_EQ(apart.size(), 3u);
+    EXPECT_EQ(apart[1].rect, QRect(67, 40, 123 - 67, 26));
+    EXPECT_EQ(apart[2].rect, QRect(180, 40, 293 - 180, 26));
+    const std::vector<tBar> end = lastFrame(l, SplitAroundOthers);
+    ASSERT_EQ(end.size(), 3u);
+    EXPECT_EQ(end[0].rect, l.bars[1]);
+    EXPECT_EQ(end[0].entry, 1);
+    EXPECT_EQ(end[1].rect, QRect(67, 92, 123 - 67, 26));
+    EXPECT_EQ(end[2].rect, QRect(180, 92, 293 - 180, 26));
+    EXPECT_EQ(end[1].entry, 0);
+    EXPECT_EQ(end[2].entry, 0);
+
+    // Nothing of it free: nothing moves.
+    const tLayout full = LayOut({entry(at(10, 0), at(12, 0)), entry(at(9, 0), at(13, 0), 1)}, Button, Now());
+    EXPECT_TRUE(full.parts.empty());
+    const std::vector<tBar> still = Frame(full, SplitAroundOthers, 0, &finished);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(still.back().rect, full.bars[0]);
+}

@@ -273,6 +273,31 @@ TEST_F(WeekInteractionTest, OverlapsAreAskedAndAnsweredOrCancelled)
     }
 }
 
+// An entry's end dragged over a meeting, answered with the split: the
+// entry keeps the parts before and after the meeting, the part after an
+// entry of its own with its title, the meeting as it was.
+TEST_F(WeekInteractionTest, AnEndDraggedOverAMeetingCanSplitAroundIt)
+{
+    const QDate tue = Monday.addDays(1);
+    const int meeting = saveEntry(at(tue, 11, 0), at(tue, 11, 30), -1, -1, QStringLiteral("réunion"));
+    const int task = saveEntry(at(tue, 9, 0), at(tue, 10, 0), -1, -1, QStringLiteral("rapport"));
+    show();
+    host.overlapAnswers = {CTimeEntryHost::SplitAroundOthers};
+    drag(point(1, 10, -3), point(1, 12, -3));
+    ASSERT_EQ(host.overlapQuestions.size(), 1u);
+    ASSERT_EQ(host.overlapQuestions[0].size(), 2u);
+    EXPECT_EQ(host.overlapQuestions[0][0].Fin, at(tue, 12, 0));
+    EXPECT_EQ(entry(task).Debut, at(tue, 9, 0));
+    EXPECT_EQ(entry(task).Fin, at(tue, 11, 0));
+    EXPECT_EQ(entry(meeting).Debut, at(tue, 11, 0));
+    EXPECT_EQ(entry(meeting).Fin, at(tue, 11, 30));
+    SQLite::MyTablePtr rest = CBdD().Query(
+        QStringLiteral("select Debut, Fin from Taches where Deleted=0 and Title='rapport' and Id<>%1").arg(task));
+    ASSERT_TRUE(rest.hasRows());
+    EXPECT_EQ(rest->GetCell(0, 0).toLongLong(), at(tue, 11, 30));
+    EXPECT_EQ(rest->GetCell(0, 1).toLongLong(), at(tue, 12, 0));
+}
+
 TEST_F(WeekInteractionTest, AWriteThatCannotLandIsToldAndTheBoxStaysWhereItWas)
 {
     const int id = saveEntry(at(Monday, 9, 0), at(Monday, 10, 0));
@@ -776,4 +801,70 @@ TEST_F(WeekInteractionTest, ACopyDraggedAfterANewRateBooksIt)
                                     .arg(at(Monday.addDays(4), 8, 0))
                                     .arg(made.Id));
     EXPECT_EQ(entry(source).IdTauxHoraire, rate.Id);
+}
+
+// A copy dragged with Ctrl books new time: one of an entry on a project, an
+// activity or a rate deleted since is not stored as it stands but placed
+// through the entry dialog, on the copy's times with the deleted record in
+// it (the dialog shows it marked), as a pasted copy is. Cancelled, nothing
+// is written; a copy of live records is stored at once.
+TEST_F(WeekInteractionTest, ACopyDraggedOfAnEntryOnADeletedRecordGoesThroughTheEntryDialog)
+{
+    config.snapToGrid = true;
+    tElement project;
+    project.Nom = QStringLiteral("Audit informatique");
+    ASSERT_TRUE(CBdD().SaveProject(&project, nullptr));
+    tElement activity;
+    activity.Nom = QStringLiteral("Déplacement");
+    ASSERT_TRUE(CBdD().SaveActivity(activity));
+    tElement rate;
+    rate.Nom = QStringLiteral("Conseil");
+    rate.Valeur = 90.0f;
+    ASSERT_TRUE(CBdD().SaveRate(rate));
+    tElement live;
+    live.Nom = QStringLiteral("Alpha");
+    ASSERT_TRUE(CBdD().SaveProject(&live, nullptr));
+    struct Case
+    {
+        const char *name;
+        int project, activity, rate;
+        bool dialog;
+    };
+    const Case cases[] = {
+        {"a deleted project", project.Id, -1, -1, true},
+        {"a deleted activity", live.Id, activity.Id, -1, true},
+        {"a deleted rate", live.Id, -1, rate.Id, true},
+        {"live records", live.Id, -1, -1, false},
+    };
+    ASSERT_TRUE(CBdD().DeleteProject(project.Id));
+    ASSERT_TRUE(CBdD().DeleteActivity(activity.Id));
+    ASSERT_TRUE(CBdD().DeleteRate(rate.Id));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(CBdD().Execute(QStringLiteral("delete from Taches")), 0);
+        const int source = saveEntry(at(Monday, 8, 0), at(Monday, 9, 0), c.project, c.activity);
+        ASSERT_EQ(CBdD().Execute(QStringLiteral("update Taches set IdTauxHoraire=%1").arg(c.rate)), 0);
+        host.dialogs.clear();
+        host.cache.MarkForReload();
+        show();
+        const QPoint from = point(0, 8, 30);
+        move(from);
+        press(from);
+        move(from + QPoint(0, 10));
+        QTest::keyPress(&view(), Qt::Key_Control);
+        move(point(2, 8, 30), Qt::ControlModifier);
+        release(point(2, 8, 30), Qt::LeftButton, Qt::ControlModifier);
+        QTest::keyRelease(&view(), Qt::Key_Control);
+        EXPECT_EQ(liveEntryCount(), c.dialog ? 1 : 2);
+        ASSERT_EQ(host.dialogs.size(), c.dialog ? 1u : 0u);
+        if (c.dialog) {
+            const tTacheFull &shown = host.dialogs[0].entry;
+            EXPECT_EQ(shown.Id, -1);
+            EXPECT_EQ(shown.Debut, at(Monday.addDays(2), 8, 0));
+            EXPECT_EQ(shown.Fin, at(Monday.addDays(2), 9, 0));
+            EXPECT_EQ(std::tuple(shown.IdProjet, shown.IdActivite, shown.IdTauxHoraire),
+                      std::tuple(c.project, c.activity, c.rate));
+        }
+        EXPECT_EQ(entry(source).Debut, at(Monday, 8, 0));
+    }
 }

@@ -452,15 +452,20 @@ public:
     // not (a running one, one whose times are not whole numbers). False
     // when the database cannot be read.
     bool EntriesThatMayOverlap(const std::vector<int> &ids, std::set<int> &found);
-    // Stores the entry and resolves its collisions in one write: with `fit`
-    // the entry moves into the longest free period of its span (and fails
-    // when there is none); otherwise the colliding entries give way (cut,
-    // split, moved or deleted). The collisions are read again inside the
-    // write, so a change made meanwhile by the tray is taken into account.
-    // The entry holds the times it was stored with afterwards.
-    static constexpr bool OverwriteNeighbours = false;
-    static constexpr bool FitIntoGap = true;
-    bool InsertTimeEntry(tTacheFull &entry, bool fit);
+    // How an entry that collides with others is stored, the overlap
+    // question's three answers by their numbers: the colliding entries give
+    // way (cut, split, moved or deleted); the entry moves into the longest
+    // free period of its span; or the entry is split around the colliding
+    // entries, which stay as they are (TimeEntryOverlap::SplitAround).
+    enum InsertMethod : int { OverwriteNeighbours = 0, FitIntoGap = 1, SplitAroundOthers = 2 };
+    // Stores the entry and resolves its collisions by `method` in one write
+    // (one undo step). Fitting and splitting fail when nothing of the
+    // entry's span is free. A split keeps the entry's row for its first
+    // stretch and makes each further stretch an entry of its own with the
+    // same fields. The collisions are read again inside the write, so a
+    // change made meanwhile by the tray is taken into account. The entry
+    // holds the times it was stored with afterwards (its first stretch).
+    bool InsertTimeEntry(tTacheFull &entry, InsertMethod method);
     // (Debut, Fin) of every live finished entry ending after `instant`, in
     // start order; the array is emptied first. False without a connection
     // or when the query fails.
@@ -566,6 +571,10 @@ public:
     // file still has a row for), else `rateId` itself, also when the file
     // cannot be read.
     int RateInPlaceOf(int rateId, qint64 at);
+    // RateInPlaceOf at `at` as a function, each rate read once; the rate
+    // itself, with no further read, when the file keeps no step. For lists
+    // that ask it of many rows.
+    std::function<int(int rateId)> RateFollower(qint64 at);
     // Adds to the database `to` each step that `from` keeps and `to` lacks,
     // so that a file written in place of another (the merged copy of a
     // synchronisation, a whole copy) keeps them. True when every read and
@@ -650,7 +659,10 @@ public:
     void LoadHistory();
     static constexpr int HistorySize = 10;
     // The last `count` distinct (project, activity, rate) of live time
-    // entries, newest first, appended to `recent`. They are looked for among
+    // entries, newest first, appended to `recent`. Two combinations that a
+    // start now books alike are one: after "Créer un nouveau taux" the
+    // entries on the kept rate and those on the new one give one line, the
+    // newest (a start from either books the new rate). They are looked for among
     // the RecentEntriesRead newest entries first, read from the top of the
     // index by start; when those hold fewer, the index is walked on down to
     // the last combination wanted, never further. Combinations whose entries
@@ -872,7 +884,12 @@ public:
                           bool favourites, bool forecast);
     // The same for any choice of tables, as the new-user wizard offers it
     // (the activities alone, for one); plans come only with the projects.
-    // True when committed, also when nothing was chosen.
+    // A new user starts with what is in service: deleted projects,
+    // activities, rates, favourites and plans stay behind, and so does a
+    // favourite that names a record the new file does not get (it could
+    // never start); a default activity, rate or parent the new file does
+    // not get becomes none, so that no id is left to be taken by a record
+    // made later. True when committed, also when nothing was chosen.
     bool ImportChosenTables(const QString &path, bool projects, bool activities, bool rates, bool favourites,
                             bool forecast);
     // Copies every row of `table` from `source` into `destination`, in the
@@ -880,7 +897,7 @@ public:
     // counters of NextRowId go above the largest copied id. Failures stay
     // in the connections' kept codes.
     static void CopyTable(SQLite::CmyDataBase &source, SQLite::CmyDataBase &destination,
-                          const QString &table);
+                          const QString &table, const QString &where = QString());
     // How CopyRows copies.
     struct tRowCopy
     {

@@ -17,6 +17,8 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <set>
+#include <tuple>
 #include <utility>
 
 using Platform::Formatter;
@@ -408,12 +410,21 @@ bool CBdD::ReadRecentCombinations(std::vector<tHistory> &recent, int count)
     if (!IsOpen())
         return false;
     std::vector<tHistory> found;
+    // The lines as a start now books them: a rate replaced by one made in
+    // its place books the new one, so its combination and the new rate's
+    // are one line, the newest of them.
+    const std::function<int(int)> booked = RateFollower(Platform::Clock::now());
+    std::set<std::tuple<int, int, int>> lines;
+    const auto add = [&](const tHistory &h) {
+        if (lines.insert({h.IdProjet, h.IdActivite, booked(h.IdTauxHoraire)}).second)
+            found.push_back(h);
+    };
     // Each combination met, as SQL literals (quote()), so that the next
     // reads can pass over its entries: "IdProjet IS 4 and ...".
     QString known = QStringLiteral("0");
     double newest = 0;
     const auto take = [&](const SQLite::MyTable &t, int r) {
-        found.push_back(tHistory{t.GetIntAt(r, 0), t.GetIntAt(r, 1), t.GetIntAt(r, 2)});
+        add(tHistory{t.GetIntAt(r, 0), t.GetIntAt(r, 1), t.GetIntAt(r, 2)});
         known += Formatter::sprintf(u" or (IdProjet IS %s and IdActivite IS %s and IdTauxHoraire IS %s)",
                                     {t.GetCell(r, 4), t.GetCell(r, 5), t.GetCell(r, 6)});
         newest = t.GetCell(r, 3).toDouble();
@@ -457,8 +468,8 @@ bool CBdD::ReadRecentCombinations(std::vector<tHistory> &recent, int count)
             {known, count - int(found.size())}));
         if (!t)
             return false;
-        for (int r = 0; r < t->rowCount(); ++r)
-            found.push_back(tHistory{t->GetIntAt(r, 0), t->GetIntAt(r, 1), t->GetIntAt(r, 2)});
+        for (int r = 0; r < t->rowCount() && int(found.size()) < count; ++r)
+            add(tHistory{t->GetIntAt(r, 0), t->GetIntAt(r, 1), t->GetIntAt(r, 2)});
     }
     recent.insert(recent.end(), found.begin(), found.end());
     return true;

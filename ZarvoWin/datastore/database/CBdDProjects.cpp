@@ -19,6 +19,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <memory>
+
 using Platform::Formatter;
 
 namespace {
@@ -727,6 +729,20 @@ int CBdD::RateInPlaceOf(int rateId, qint64 at)
     for (int row = 0; row < t->rowCount(); ++row)
         rates.insert(Platform::wtoi(t->GetCellView(row, 0)));
     return steps.InPlaceOf(rateId, at, [&rates](int id) { return rates.contains(id); });
+}
+
+std::function<int(int)> CBdD::RateFollower(qint64 at)
+{
+    RateSuccessions steps;
+    if (!IsOpen() || !ReadRateSuccessions(steps) || steps.IsEmpty())
+        return [](int rateId) { return rateId; };
+    auto known = std::make_shared<QHash<int, int>>();
+    return [this, at, known](int rateId) {
+        auto it = known->constFind(rateId);
+        if (it == known->constEnd())
+            it = known->insert(rateId, RateInPlaceOf(rateId, at));
+        return it.value();
+    };
 }
 
 bool CBdD::CarryRateSuccessions(SQLite::CmyDataBase &from, SQLite::CmyDataBase &to)

@@ -14,6 +14,9 @@ using Platform::Formatter;
 
 namespace {
 
+// A row in service: not marked deleted.
+constexpr const char16_t *LiveRow = u"ifnull(Deleted,0)=0";
+
 // Runs the statement unless the connection already keeps an error, so the
 // first failure stays the one reported.
 void run(SQLite::CmyDataBase &db, const QString &sql)
@@ -162,19 +165,71 @@ bool CBdD::ImportChosenTables(const QString &path, bool projects, bool activitie
     if (!db.BeginTransaction())
         return false;
 
-    struct Step { bool chosen; const char16_t *table; };
+    // The ids of the records the new file gets, as SQL lists: the live
+    // ones of each table chosen.
+    const auto liveIds = [&source](bool chosen, const char16_t *table) {
+        QStringList ids;
+        if (chosen) {
+            if (auto t = source.Query(Formatter::sprintf(u"select Id from %s where %s", {table, LiveRow}))) {
+                for (int r = 0; r < t->rowCount(); ++r)
+                    ids << t->GetCell(r, 0);
+            }
+        }
+        return QStringLiteral("(") + ids.join(u',') + u')';
+    };
+    const QString liveProjects = liveIds(projects, u"Projets");
+    const QString liveActivities = liveIds(activities, u"Activites");
+    const QString liveRates = liveIds(rates, u"TauxHoraire");
+    if (source.GetLastCode() != 0) {
+        db.RollbackAfterFailure(source.GetLastCode());
+        return false;
+    }
+    // A column that names a record of `ids` or none (-1; a NULL or 0 reads
+    // as none too).
+    const auto namesKept = [](const char16_t *column, const QString &ids) {
+        return Formatter::sprintf(u"(ifnull(%s,-1)<=0 or %s in %s)", {column, column, ids});
+    };
+
+    struct Step
+    {
+        bool chosen;
+        const char16_t *table;
+        QString where;
+        // Run on the new file after the copy.
+        QStringList after;
+    };
+    const auto noneUnless = [](const char16_t *table, const char16_t *column, const QString &ids) {
+        return Formatter::sprintf(u"update %s set %s=-1 where ifnull(%s,-1)>0 and %s not in %s",
+                                  {table, column, column, column, ids});
+    };
     // Plans belong to projects: they come only with them.
     const Step steps[] = {
-        {projects, u"Projets"}, {projects, u"ProjectChilds"}, {activities, u"Activites"},
-        {rates, u"TauxHoraire"}, {favourites, u"Favoris"}, {projects && forecast, u"Forecast"},
+        {projects,
+         u"Projets",
+         QString::fromUtf16(LiveRow),
+         {noneUnless(u"Projets", u"IdTauxHoraire", liveRates), noneUnless(u"Projets", u"Activity", liveActivities),
+          noneUnless(u"Projets", u"Parent", liveProjects)}},
+        {projects, u"ProjectChilds", Formatter::sprintf(u"IdProject=-1 or IdProject in %s", {liveProjects}), {}},
+        {activities, u"Activites", QString::fromUtf16(LiveRow), {noneUnless(u"Activites", u"IdTauxHoraire", liveRates)}},
+        {rates, u"TauxHoraire", QString::fromUtf16(LiveRow), {}},
+        {favourites,
+         u"Favoris",
+         Formatter::sprintf(u"%s and %s and %s and %s",
+                            {LiveRow, namesKept(u"IdProject", liveProjects), namesKept(u"IdActivite", liveActivities),
+                             namesKept(u"IdTauxHoraire", liveRates)}),
+         {}},
+        {projects && forecast,
+         u"Forecast",
+         Formatter::sprintf(u"%s and IdProject in %s and (IdActivity<0 or IdActivity in %s)",
+                            {LiveRow, liveProjects, liveActivities}),
+         activities ? QStringList() : QStringList{QStringLiteral("Delete from Forecast where IdActivity<>-2")}},
     };
     for (const Step &step : steps) {
         if (!step.chosen)
             continue;
-        const QString table = QString::fromUtf16(step.table);
-        CopyTable(source, db, table);
-        if (table == u"Forecast" && !activities && db.GetLastCode() == 0)
-            db.Execute(u"Delete from Forecast where IdActivity<>-2");
+        CopyTable(source, db, QString::fromUtf16(step.table), step.where);
+        for (const QString &sql : step.after)
+            run(db, sql);
         if (source.GetLastCode() != 0 || db.GetLastCode() != 0) {
             db.RollbackAfterFailure(db.GetLastCode() ? db.GetLastCode() : source.GetLastCode());
             return false;
@@ -245,10 +300,12 @@ int CBdD::CopyRows(SQLite::CmyDataBase &source, SQLite::CmyDataBase &destination
     return copied;
 }
 
-void CBdD::CopyTable(SQLite::CmyDataBase &source, SQLite::CmyDataBase &destination, const QString &table)
+void CBdD::CopyTable(SQLite::CmyDataBase &source, SQLite::CmyDataBase &destination, const QString &table,
+                     const QString &where)
 {
     tRowCopy all;
     all.columns = ColumnsOf(destination, table);
+    all.where = where;
     CopyRows(source, destination, table, all);
     if (table == u"Forecast" || table == u"ProjectChilds" || !all.columns.contains(QStringLiteral("Id"))
         || destination.GetLastCode() != 0)

@@ -59,10 +59,10 @@ bool KnowsActivity(int activityId)
     return !store || store->GetActivity(activityId) != nullptr || store->GetDeletedActivity(activityId) != nullptr;
 }
 
-void AddHistory(int projectId, int activityId, int rateId)
+void AddHistory(CBdD &db, int projectId, int activityId, int rateId)
 {
     if (CProjectStore *store = CAppData::ProjectStore())
-        store->AddHistory(projectId, activityId, rateId);
+        store->AddHistory(projectId, activityId, rateId, db.RateFollower(Platform::Clock::now()));
 }
 
 } // namespace ProjectStoreSeam
@@ -451,7 +451,7 @@ bool CBdD::SaveTimeEntry(const tTacheFull &entry, int favoriteId, std::vector<tT
     ok = EndWrite(ok);
     // The recent combinations follow what landed only.
     if (ok && inserted)
-        ProjectStoreSeam::AddHistory(entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire);
+        ProjectStoreSeam::AddHistory(*this, entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire);
     if (ok && cutAtStart)
         *cutAtStart = std::move(cut);
     RefreshCurrentEntry();
@@ -485,7 +485,7 @@ bool CBdD::StartTimeEntries(const std::vector<tTacheFull> &entries, std::vector<
     ok = EndWrite(ok && LastCode() == 0);
     if (ok) {
         for (const tTacheFull &entry : entries)
-            ProjectStoreSeam::AddHistory(entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire);
+            ProjectStoreSeam::AddHistory(*this, entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire);
         if (cutAtStart)
             *cutAtStart = std::move(cut);
     }
@@ -587,7 +587,27 @@ bool CBdD::EntriesThatMayOverlap(const std::vector<int> &ids, std::set<int> &fou
     return true;
 }
 
-bool CBdD::InsertTimeEntry(tTacheFull &entry, bool fit)
+namespace {
+
+// Inside an open write: the stretches of `fields` after its first, each an
+// entry of its own with the same project, activity, rate, invoiced flag,
+// title and notes.
+bool insertFurtherStretches(CBdD &db, const std::vector<tDebutFin> &stretches, const tTacheFull &fields)
+{
+    for (size_t i = 1; i < stretches.size(); ++i) {
+        const tDebutFin stretch = stretches[i];
+        if (db.InsertNewRow(CBdD::TableTaches, [&](int newId) {
+                return insertEntryStatement(newId, stretch.Debut, stretch.Fin, fields);
+            })
+            < 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CBdD::InsertTimeEntry(tTacheFull &entry, InsertMethod method)
 {
     if (!BeginWrite())
         return false;
@@ -596,8 +616,19 @@ bool CBdD::InsertTimeEntry(tTacheFull &entry, bool fit)
     const qint64 now = Platform::Clock::now();
     std::vector<tTacheFull> rows;
     bool ok = readCollisions(*this, entry, now, rows);
+    // A split entry's stretches: its own row takes the first, the others
+    // are stored after it.
+    std::vector<tDebutFin> stretches;
 
-    if (ok && fit) {
+    if (ok && method == SplitAroundOthers) {
+        stretches = TimeEntryOverlap::SplitAround(entry, rows, now);
+        if (!stretches.empty()) {
+            stored.Debut = stretches.front().Debut;
+            stored.Fin = stretches.front().Fin;
+        } else {
+            ok = false; // nothing of the entry's span is free
+        }
+    } else if (ok && method == FitIntoGap) {
         const std::optional<tDebutFin> gap = TimeEntryOverlap::LongestFreeGap(entry, rows, now);
         if (gap) {
             stored.Debut = gap->Debut;
@@ -640,7 +671,7 @@ bool CBdD::InsertTimeEntry(tTacheFull &entry, bool fit)
     bool projectChanged = false;
     bool inserted = false;
     if (ok && LastCode() == 0)
-        ok = saveEntryRows(*this, stored, projectChanged, inserted);
+        ok = saveEntryRows(*this, stored, projectChanged, inserted) && insertFurtherStretches(*this, stretches, stored);
     else
         ok = false;
     ok = EndWrite(ok);
@@ -649,7 +680,7 @@ bool CBdD::InsertTimeEntry(tTacheFull &entry, bool fit)
     entry.Debut = stored.Debut;
     entry.Fin = stored.Fin;
     if (inserted)
-        ProjectStoreSeam::AddHistory(entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire);
+        ProjectStoreSeam::AddHistory(*this, entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire);
     RefreshCurrentEntry();
     NotifyWindows(0, projectChanged ? 1 : 0);
     RunBackupAfterWrite();

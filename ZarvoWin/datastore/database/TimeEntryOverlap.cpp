@@ -107,6 +107,57 @@ std::optional<tDebutFin> LongestFreeGap(const tTacheFull &entry, const std::vect
     return best;
 }
 
+std::vector<tDebutFin> SplitAround(const tTacheFull &entry, const std::vector<tTacheFull> &colliding, qint64 now)
+{
+    const qint64 end = spanEnd(entry, now);
+    std::vector<tDebutFin> kept;
+    qint64 cursor = entry.Debut; // everything before it is kept or taken
+    bool besideRunning = false;
+    for (const tTacheFull &row : collidingInOrder(entry, colliding, now)) {
+        if (row.Debut > cursor)
+            kept.push_back({cursor, std::min(row.Debut, end)});
+        cursor = std::max(cursor, EndAt(row, now));
+        besideRunning = besideRunning || row.IsRunning();
+    }
+    if (entry.IsRunning()) {
+        // It runs on after the last of them only once that one has ended:
+        // a start later than now would book time not worked yet, and one
+        // beside a row still running would take that row's time from now
+        // on, where the rows stay as they are.
+        if (cursor <= end && !besideRunning)
+            kept.push_back({cursor, 0});
+    } else if (cursor < end) {
+        kept.push_back({cursor, end});
+    }
+    return kept;
+}
+
+bool MeetsEntriesBegunInside(const tTacheFull &entry, const std::vector<tTacheFull> &colliding, qint64 now)
+{
+    return std::any_of(colliding.begin(), colliding.end(), [&](const tTacheFull &row) {
+        return row.Debut >= entry.Debut && Collides(entry, row, now);
+    });
+}
+
+qint64 SecondsDropped(const tTacheFull &entry, std::span<const tDebutFin> kept, qint64 now)
+{
+    qint64 seconds = spanEnd(entry, now) - entry.Debut;
+    for (const tDebutFin &stretch : kept)
+        seconds -= (stretch.Fin == 0 ? std::max(now, stretch.Debut) : stretch.Fin) - stretch.Debut;
+    return std::max<qint64>(0, seconds);
+}
+
+qint64 SecondsOthersGiveUp(const tTacheFull &entry, const std::vector<tTacheFull> &colliding, qint64 now)
+{
+    qint64 seconds = 0;
+    for (const tTacheFull &row : collidingInOrder(entry, colliding, now)) {
+        const qint64 from = std::max(row.Debut, entry.Debut);
+        const qint64 to = entry.IsRunning() ? EndAt(row, now) : std::min(EndAt(row, now), entry.Fin);
+        seconds += std::max<qint64>(0, to - from);
+    }
+    return seconds;
+}
+
 tOverwritePlan PlanOverwrite(const tTacheFull &entry, const std::vector<tTacheFull> &colliding, qint64 now)
 {
     tOverwritePlan plan;

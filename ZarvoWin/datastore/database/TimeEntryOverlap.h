@@ -55,6 +55,33 @@ bool TrimToEdges(tTacheFull &entry, const std::vector<tTacheFull> &colliding);
 std::optional<tDebutFin> LongestFreeGap(const tTacheFull &entry, const std::vector<tTacheFull> &colliding,
                                         qint64 now);
 
+// The entry split around the rows it collides with, which stay as they
+// are: every stretch of its own span that no colliding row occupies, in
+// start order, as a stop makes of a task that ran through a meeting. A
+// running row occupies its start to now. For a running entry the last
+// stretch is open (Fin 0) when every colliding row has ended by now, the
+// entry running on from the end of the last one; when one ends later (a
+// meeting in progress) or still runs, the stretches all end by now. Empty
+// when nothing of the span is free.
+std::vector<tDebutFin> SplitAround(const tTacheFull &entry, const std::vector<tTacheFull> &colliding, qint64 now);
+
+// Whether a row colliding with the entry begins inside its time, at or
+// after its start. Without one, every colliding row covers the entry's
+// start, and SplitAround keeps the one stretch after them, as fitting into
+// the free time does.
+bool MeetsEntriesBegunInside(const tTacheFull &entry, const std::vector<tTacheFull> &colliding, qint64 now);
+
+// The seconds of the entry's span (a running entry's up to now) that the
+// stretches `kept` leave out (an open stretch counts up to now): what the
+// entry loses when it is stored as those stretches.
+qint64 SecondsDropped(const tTacheFull &entry, std::span<const tDebutFin> kept, qint64 now);
+
+// The seconds the colliding rows lose altogether when they give way to the
+// entry (PlanOverwrite): each the part of its period from the entry's
+// start to the entry's end, for a running entry to the row's own end (a
+// row it deletes or cuts loses also its time after now).
+qint64 SecondsOthersGiveUp(const tTacheFull &entry, const std::vector<tTacheFull> &colliding, qint64 now);
+
 // What an overwrite does to each colliding row so that the entry's period
 // becomes free. Ids in ascending start order.
 struct tOverwritePlan

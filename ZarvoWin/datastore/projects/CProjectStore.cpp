@@ -652,11 +652,15 @@ QString CProjectStore::CombinationName(int projectId, int activityId,
 
 // ---------------------------------------------------------------- recent list
 
-void CProjectStore::AddHistory(int projectId, int activityId, int rateId)
+void CProjectStore::AddHistory(int projectId, int activityId, int rateId, const std::function<int(int)> &booked)
 {
     const tHistory entry{projectId, activityId, rateId};
-    const auto it = std::find(m_history.begin(), m_history.end(), entry);
-    if (it != m_history.end() && it == m_history.begin())
+    const auto sameLine = [&](const tHistory &h) {
+        return h.IdProjet == projectId && h.IdActivite == activityId
+            && (h.IdTauxHoraire == rateId || (booked && booked(h.IdTauxHoraire) == booked(rateId)));
+    };
+    const auto it = std::find_if(m_history.begin(), m_history.end(), sameLine);
+    if (it != m_history.end() && it == m_history.begin() && *it == entry)
         return;
     if (it != m_history.end()) {
         const size_t index = size_t(it - m_history.begin());

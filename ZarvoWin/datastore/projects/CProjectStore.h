@@ -163,7 +163,11 @@ public:
     QString CombinationName(int projectId, int activityId, const std::vector<tDeletedRecord> &deleted) const;
 
     // ---- recent list ----
-    void AddHistory(int projectId, int activityId, int rateId);
+    // Puts the combination at the head of the list, in place of the line
+    // it repeats: the same ids, or, with `booked` (the rate a start now
+    // books for a rate), the same project and activity on a rate booked
+    // alike (a rate and the one made in its place).
+    void AddHistory(int projectId, int activityId, int rateId, const std::function<int(int)> &booked = {});
     // Appends an entry as the list is loaded (oldest last).
     void AppendHistory(int projectId, int activityId, int rateId);
     bool GetHistoryEntry(int i, int &projectId, int &activityId, int &rateId) const;

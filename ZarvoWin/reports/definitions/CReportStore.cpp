@@ -1,6 +1,7 @@
 #include "CReportStore.h"
 
 #include "CAppData.h"
+#include "CDatabaseFile.h"
 #include "CUsers.h"
 #include "CmyDataBase.h"
 #include "Formatter.h"
@@ -112,6 +113,21 @@ CReportStore::CReportStore()
 CReportStore::CReportStore(const QString &path)
     : m_path(path)
 {
+}
+
+bool CReportStore::IsRestorable(const QString &path)
+{
+    if (!CDatabaseFile::Check(path).ok())
+        return false;
+    SQLite::CmyDataBase db;
+    if (db.OpenReadOnly(path) != 0)
+        return false;
+    CDatabaseFile::HardenForOthersFile(db);
+    if (CDatabaseFile::HasCodeOfItsOwn(db))
+        return false;
+    const Layout layout = readLayout(db);
+    return layout.readable && layout.sound && layout.version <= Version
+           && layout.tables.contains(QStringLiteral("Reports"));
 }
 
 bool CReportStore::OpenDatabase(bool create)

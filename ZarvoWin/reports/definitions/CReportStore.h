@@ -40,6 +40,14 @@ public:
 
     QString Path() const { return m_path; }
 
+    // Whether the file at `path` is a whole report database this program
+    // reads, looked at read-only and never changed: as long as its header
+    // says, every page sound, its reports' table there, of no later
+    // version, and with no code of its own (a trigger, a view or a virtual
+    // table, which would run once it is the user's). A backup's saved
+    // reports must be one to be restored.
+    static bool IsRestorable(const QString &path);
+
     // Checks the database and brings it up to date: without `create`, false
     // when the file is missing or cannot be opened; with it, a missing file
     // is made with the current schema. A database of the first layout (no

@@ -200,7 +200,8 @@ bool CZarvoWinApp::InitInstance()
     // So is a user's rename killed halfway: the user's folder, the name
     // stored for the user and the records that name the folder's files
     // agree again before the selected user's database is opened.
-    UserFolderChanges::FinishInterruptedRenames(*m_users, CUsers::GetUsersFolder(), &SyncPendingDatabase::FollowMove);
+    UserFolderChanges::FinishInterruptedRenames(*m_users, CUsers::GetUsersFolder(), m_config->backupFolder,
+                                                &SyncPendingDatabase::FollowMove);
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QPointer<QWidget> splash = m_startup.showSplash ? m_startup.showSplash() : nullptr;

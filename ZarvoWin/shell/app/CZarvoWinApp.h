@@ -168,9 +168,35 @@ public:
     void ReloadReplacedDatabase();
     // Writes a backup into the current user's database, all or nothing,
     // then reloads everything held from it. The backup must be a database
-    // of ours this program reads, whole; otherwise (or when another program
-    // holds the database's lock) nothing is changed and false is returned.
-    bool RestoreBackup(const QString &backupPath);
+    // of ours this program reads, whole (and so must the saved reports
+    // beside it); otherwise (or when another program holds the database's
+    // lock) nothing is changed. Before anything is replaced, the current
+    // database and reports are kept as an automatic backup, so that
+    // restoring that one undoes the restore; when it cannot be kept,
+    // nothing is restored. A backup with saved reports replaces the
+    // current ones too (the report windows are asked to save and closed
+    // first, then those the restored file lists reopened); one without
+    // leaves them as they are.
+    struct RestoreOutcome
+    {
+        bool restored = false;
+        // The user chose Cancel when a report window asked to save.
+        bool cancelled = false;
+        // Why not, when it can be told (empty otherwise); after a restore,
+        // what it could not take back.
+        QString refusal;
+        QString kept;    // the backup kept of what was replaced
+    };
+    RestoreOutcome RestoreBackup(const QString &backupPath);
+    // A text of ours: the current database could not be kept as a backup
+    // in the user's backup folder (its path), so nothing was restored.
+    static constexpr int TextNotKeptBeforeRestore = 27318;
+    // A text of ours: the restored reports could not be written, the
+    // database was put back as it was.
+    static constexpr int TextReportsNotRestored = 27319;
+    // A text of ours: the database was restored, but not the reports,
+    // and it could not be put back either (the current reports stay).
+    static constexpr int TextOnlyDatabaseRestored = 27322;
     // Whether a file is a whole database of ours of a version this program
     // reads (looked at read-only).
     static bool IsRestorableBackup(const QString &path);
@@ -334,6 +360,9 @@ private:
     // Asks every report window to save; false at the first Cancel.
     // `onScreen` gets the stored reports among them.
     bool QuerySaveReportWindows(QList<OnScreenReport> &onScreen);
+    // Closes every report window without a question (each was asked
+    // already), then keeps `onScreen` as the list to reopen.
+    void CloseAskedReportWindows(const QList<OnScreenReport> &onScreen);
     // Another database became current, or the current one was replaced:
     // the day cache and the calendar window's entries (selection,
     // clipboard, drag) are dropped, so that no id of the previous database

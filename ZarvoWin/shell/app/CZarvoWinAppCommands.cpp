@@ -463,8 +463,10 @@ bool CZarvoWinApp::StartFavoriteOrRecent(int key, bool isFavorite, bool withDial
     // place since is the one booked.
     if (!isFavorite)
         entry.IdTauxHoraire = CBdD().RateInPlaceOf(entry.IdTauxHoraire, entry.Debut);
-    if (!DeletedRecordStart::MayStart(MainWindow(), entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire,
-                                      isFavorite ? key : -1, title, m_openers.editFavorite))
+    DeletedRecordStart::tStart start;
+    start.source = isFavorite ? DeletedRecordStart::Source::Favourite : DeletedRecordStart::Source::Recent;
+    start.favoriteId = isFavorite ? key : -1;
+    if (!DeletedRecordStart::MayStart(MainWindow(), entry, start, m_openers.editFavorite))
         return false;
     if (withDialog) {
         if (m_openers.entryDialog && m_openers.entryDialog(entry, nullptr))
@@ -480,12 +482,27 @@ bool CZarvoWinApp::StartProjectTask(int projectId, int activityId)
     if (!m_store->GetProject(projectId, project))
         return false;
     const int activity = activityId == -2 ? project.Activity : activityId;
-    return StartTask(newEntry(projectId, activity, project.IdTauxHoraire), -1);
+    tTacheFull entry = newEntry(projectId, activity, project.IdTauxHoraire);
+    // The project's default activity and rate are not picked by the user
+    // at this start: one deleted since is refused, named.
+    DeletedRecordStart::tStart start;
+    start.source = DeletedRecordStart::Source::Record;
+    start.project = projectId;
+    start.activity = activityId;
+    if (!DeletedRecordStart::MayStart(MainWindow(), entry, start))
+        return false;
+    return StartTask(entry, -1);
 }
 
 bool CZarvoWinApp::StartActivityTask(int activityId)
 {
-    return StartTask(newEntry(-1, activityId, -1), -1);
+    tTacheFull entry = newEntry(-1, activityId, -1);
+    DeletedRecordStart::tStart start;
+    start.source = DeletedRecordStart::Source::Record;
+    start.activity = activityId;
+    if (!DeletedRecordStart::MayStart(MainWindow(), entry, start))
+        return false;
+    return StartTask(entry, -1);
 }
 
 bool CZarvoWinApp::OnPause()
@@ -562,7 +579,7 @@ bool CZarvoWinApp::OnResume()
     tTacheFull entry = newEntry(last.IdProjet, last.IdActivite, last.IdTauxHoraire);
     entry.IdTauxHoraire = CBdD().RateInPlaceOf(entry.IdTauxHoraire, entry.Debut);
     // A copy books new time: never on a record deleted since, in silence.
-    if (!DeletedRecordStart::MayCopy(MainWindow(), entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire))
+    if (!DeletedRecordStart::MayStart(MainWindow(), entry, {DeletedRecordStart::Source::Copy}))
         return false;
     entry.Facture = last.Facture;
     entry.Title = last.Title;
@@ -670,6 +687,22 @@ bool CZarvoWinApp::CloseReportWindows()
     return true;
 }
 
+void CZarvoWinApp::CloseAskedReportWindows(const QList<OnScreenReport> &onScreen)
+{
+    m_closingForSwitch = true;
+    const QList<QPointer<QWidget>> windows = m_reportWindows;
+    for (const QPointer<QWidget> &window : windows) {
+        // A closed window may live on until the event loop deletes it: it
+        // leaves the list at once, so that a report of the next user (or of
+        // the restored reports) with the same id is not taken for it.
+        if (window && window->close())
+            m_reportWindows.removeAll(window);
+    }
+    m_closingForSwitch = false;
+    if (m_reportHooks.saveOnScreen)
+        m_reportHooks.saveOnScreen(onScreen);
+}
+
 bool CZarvoWinApp::SwitchUser(int userId)
 {
     WaitCursor wait;
@@ -687,18 +720,7 @@ bool CZarvoWinApp::SwitchUser(int userId)
     // database: it ends as "Annuler".
     if (frame)
         frame->EndSyncReview();
-    m_closingForSwitch = true;
-    const QList<QPointer<QWidget>> windows = m_reportWindows;
-    for (const QPointer<QWidget> &window : windows) {
-        // A closed window may live on until the event loop deletes it: it
-        // leaves the list at once, so that a report of the next user with
-        // the same id is not taken for it.
-        if (window && window->close())
-            m_reportWindows.removeAll(window);
-    }
-    m_closingForSwitch = false;
-    if (m_reportHooks.saveOnScreen)
-        m_reportHooks.saveOnScreen(onScreen);
+    CloseAskedReportWindows(onScreen);
     if (CMainFrameViews *views = FrameViews())
         views->SaveTreeStates();
 

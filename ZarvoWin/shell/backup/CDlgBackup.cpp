@@ -1,17 +1,22 @@
 #include "CDlgBackup.h"
 
+#include "CBackupCheck.h"
+#include "CBackupFiles.h"
 #include "CConfiguration.h"
 #include "ContextHelp.h"
 #include "CUsers.h"
 #include "CZarvoWinApp.h"
 #include "MessageBoxParams.h"
 #include "OptionPageTools.h"
+#include "Formatter.h"
 #include "RichMessageBox.h"
 #include "Texts.h"
 #include "TranslateWidgets.h"
+#include "UnattendedDialogs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,7 +35,27 @@ constexpr int StampLength = 14;
 // Widths of the columns in average characters (date, kind, size).
 constexpr int ColumnChars[] = {20, 12, 16};
 
+CDlgBackup::FilePicker &filePicker()
+{
+    static CDlgBackup::FilePicker picker;
+    return picker;
+}
+
+QString desktopFilePicker(QWidget *owner, const QString &title, const QString &filter)
+{
+    // Nobody answers in an unattended process: told, and cancelled.
+    if (UnattendedDialogs::Report(QStringLiteral("file dialog \"%1\"").arg(title)))
+        return QString();
+    // A key or a copied folder is found from the user's own folder.
+    return QFileDialog::getOpenFileName(owner, title, QDir::homePath(), filter);
+}
+
 } // namespace
+
+void CDlgBackup::SetFilePicker(FilePicker picker)
+{
+    filePicker() = std::move(picker);
+}
 
 CDlgBackup::CDlgBackup(CZarvoWinApp &app, QWidget *parent)
     : QDialog(parent)
@@ -63,6 +88,7 @@ CDlgBackup::CDlgBackup(CZarvoWinApp &app, QWidget *parent)
     m_delete = Numbered(new QPushButton(this), DeleteButton);
     m_restore = Numbered(new QPushButton(this), RestoreButton);
     m_backup = Numbered(new QPushButton(this), BackupButton);
+    m_import = Numbered(new QPushButton(this), ImportButton);
     m_close = Numbered(new QPushButton(this), CloseButton);
     m_close->setDefault(true);
 
@@ -74,6 +100,7 @@ CDlgBackup::CDlgBackup(CZarvoWinApp &app, QWidget *parent)
     buttons->addWidget(m_delete);
     buttons->addWidget(m_restore);
     buttons->addWidget(m_backup);
+    buttons->addWidget(m_import);
     buttons->addStretch(1);
     buttons->addWidget(m_close);
     auto *column = new QVBoxLayout(this);
@@ -87,6 +114,7 @@ CDlgBackup::CDlgBackup(CZarvoWinApp &app, QWidget *parent)
     connect(m_restore, &QPushButton::clicked, this, &CDlgBackup::OnRestore);
     connect(m_backup, &QPushButton::clicked, this, &CDlgBackup::OnBackupNow);
     connect(m_configure, &QPushButton::clicked, this, &CDlgBackup::OnConfigure);
+    connect(m_import, &QPushButton::clicked, this, &CDlgBackup::OnImport);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
     TranslateDialog(this, DialogId);
@@ -176,6 +204,9 @@ void CDlgBackup::ShowFolderState()
     m_message->setVisible(!exists);
     m_configure->setVisible(!exists);
     m_backup->setEnabled(exists);
+    // A backup can be brought in as soon as there is a folder to keep it,
+    // an empty list included (a new computer).
+    m_import->setEnabled(exists);
 }
 
 void CDlgBackup::Fill()
@@ -257,8 +288,9 @@ void CDlgBackup::OnDelete()
     if (m_selected < 0 || m_selected >= m_backups.size())
         return;
     const int row = m_selected;
-    // A failed deletion shows itself: the refilled list still holds the file.
-    QFile::remove(UserBackupFolder() + m_backups.at(row).fileName);
+    // A failed deletion shows itself: the refilled list still holds the
+    // file. The saved reports it holds go with it.
+    CBackupFiles::Remove(UserBackupFolder() + m_backups.at(row).fileName);
     Fill();
     SelectRow(row < m_backups.size() ? row : int(m_backups.size()) - 1);
 }
@@ -271,14 +303,65 @@ int CDlgBackup::Warn(const QString &text, quint32 type)
     return RichMessageBox(type | icon, this, text, Platform::Texts::get(question ? 166 : 173));
 }
 
+QString CDlgBackup::RestoreQuestion(int row) const
+{
+    if (row < 0 || row >= m_backups.size())
+        return QString();
+    const tBackupFile &backup = m_backups.at(row);
+    const QString path = UserBackupFolder() + backup.fileName;
+    QString question =
+        backup.date.isValid()
+            ? Platform::Formatter::sprintf(Platform::Texts::get(TextRestoreDated),
+                                           {m_app.Configuration().FormatOleDate(backup.date, true, true, true)})
+            : Platform::Formatter::sprintf(Platform::Texts::get(TextRestoreUndated), {backup.fileName});
+    question += QStringLiteral("\n\n");
+    const int saved = CBackupCheck::EntriesSavedSince(path, m_app.Users().GetCurrentDatabasePath(true));
+    if (saved == 0)
+        question += Platform::Texts::get(TextNoEntrySaved) + u'\n';
+    else if (saved == 1)
+        question += Platform::Texts::get(TextOneEntrySaved) + u'\n';
+    else if (saved > 1)
+        question += Platform::Formatter::sprintf(Platform::Texts::get(TextEntriesSaved), {saved}) + u'\n';
+    question += Platform::Texts::get(QFileInfo::exists(CBackupFiles::CompanionPath(path)) ? TextWithReports
+                                                                                          : TextWithoutReports);
+    question += QStringLiteral("\n\n") + Platform::Texts::get(TextKeptFirst);
+    return question;
+}
+
+void CDlgBackup::FillAndSelect(const QString &path)
+{
+    Fill();
+    const QString name = QFileInfo(path).fileName();
+    for (int row = 0; row < m_backups.size(); ++row) {
+        if (m_backups.at(row).fileName == name) {
+            SelectRow(row);
+            return;
+        }
+    }
+    OnSelectionChanged();
+}
+
 void CDlgBackup::OnRestore()
 {
     if (m_selected < 0 || m_selected >= m_backups.size())
         return;
-    if (Warn(Platform::Texts::get(409), MessageBoxType::YesNo) != MessageBoxAnswer::Yes)
+    if (Warn(RestoreQuestion(m_selected), MessageBoxType::YesNo) != MessageBoxAnswer::Yes)
         return;
-    if (!m_app.RestoreBackup(UserBackupFolder() + m_backups.at(m_selected).fileName))
-        Warn(Platform::Texts::get(410), MessageBoxType::Ok);
+    const CZarvoWinApp::RestoreOutcome outcome = m_app.RestoreBackup(UserBackupFolder() + m_backups.at(m_selected).fileName);
+    if (outcome.cancelled)
+        return;
+    if (!outcome.restored) {
+        QString text = Platform::Texts::get(410);
+        if (!outcome.refusal.isEmpty())
+            text += QStringLiteral("\n\n") + outcome.refusal;
+        Warn(text, MessageBoxType::Ok);
+    } else if (!outcome.refusal.isEmpty()) {
+        Warn(outcome.refusal, MessageBoxType::Ok);
+    }
+    // The copy kept of what was replaced is listed, chosen: restoring it
+    // undoes the restore.
+    if (!outcome.kept.isEmpty())
+        FillAndSelect(outcome.kept);
 }
 
 void CDlgBackup::OnBackupNow()
@@ -290,6 +373,24 @@ void CDlgBackup::OnBackupNow()
     Fill();
     if (QTreeWidgetItem *last = m_list->topLevelItem(m_list->topLevelItemCount() - 1))
         m_list->scrollToItem(last);
+}
+
+void CDlgBackup::OnImport()
+{
+    const QString title = Platform::Texts::get(TextImportTitle);
+    const QString filter = Platform::Texts::get(TextImportFilter);
+    const QString chosen = filePicker() ? filePicker()(this, title, filter) : desktopFilePicker(this, title, filter);
+    if (chosen.isEmpty())
+        return;
+    QString made;
+    QString refusal;
+    if (!CBackupFiles::Import(UserBackupFolder(), DatabaseFileName(), chosen, made, refusal)) {
+        Warn(Platform::Texts::get(TextImportFailed) + QStringLiteral("\n\n")
+                 + (refusal.isEmpty() ? Platform::Texts::get(TextCheckRights) : refusal),
+             MessageBoxType::Ok);
+        return;
+    }
+    FillAndSelect(made);
 }
 
 void CDlgBackup::OnConfigure()

@@ -124,6 +124,7 @@ int CCalendarHost::ChooseOverlapResolution(const std::vector<tTacheFull> &entrie
     switch (CDlgInsertion::Ask(entries, m_app.MainWindow())) {
     case CDlgInsertion::OthersGiveWay: return OthersGiveWay;
     case CDlgInsertion::FitIntoFreeTime: return FitIntoFreeTime;
+    case CDlgInsertion::SplitAroundOthers: return SplitAroundOthers;
     default: return Cancelled;
     }
 }

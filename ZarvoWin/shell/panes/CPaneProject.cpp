@@ -18,7 +18,9 @@
 #include "Formatter.h"
 #include "MessageBoxParams.h"
 #include "ProjectMenuSource.h"
+#include "RateDefaults.h"
 #include "RememberedMessageBox.h"
+#include "RichMessageBox.h"
 #include "Texts.h"
 #include "TranslateWidgets.h"
 #include "UiUtilities.h"
@@ -491,7 +493,17 @@ void CPaneProject::OnDelete()
         break;
     }
     case KindRate: {
-        if (AskDelete(11, Platform::Formatter::sprintf(confirm, {item->text(0)})) != MessageBoxAnswer::Yes)
+        // The projects and activities that default to the rate are named:
+        // a start on them would book it, and is refused once it is gone.
+        // That question is asked every time, whatever answer the plain one
+        // keeps.
+        const QStringList defaulting = RateDefaults::NamesOf(m_app.ProjectStore(), id);
+        const int answer = defaulting.isEmpty()
+            ? AskDelete(11, Platform::Formatter::sprintf(confirm, {item->text(0)}))
+            : RichMessageBox(MessageBoxType::YesNo | MessageBoxType::IconQuestion | MessageBoxType::DefaultButton2,
+                             this, RateDefaults::DeleteQuestion(item->text(0), defaulting),
+                             Platform::Texts::get(166));
+        if (answer != MessageBoxAnswer::Yes)
             return;
         {
             CBdD db;

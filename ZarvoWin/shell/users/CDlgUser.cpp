@@ -1,6 +1,8 @@
 #include "CDlgUser.h"
 
+#include "CAppData.h"
 #include "CBdD.h"
+#include "CConfiguration.h"
 #include "CMyEdit.h"
 #include "ContextHelp.h"
 #include "DialogAnswers.h"
@@ -175,6 +177,7 @@ bool CDlgUser::FinishModify(tUsers user)
     if (user.Id == -1)
         return false;
     const QString root = CUsers::GetUsersFolder();
+    const QString backupRoot = CAppData::Configuration() ? CAppData::Configuration()->backupFolder : QString();
     const QString oldFolder = m_user.GetFolder();
     const QString newFolder = user.GetFolder();
     bool moved = false;
@@ -184,18 +187,37 @@ bool CDlgUser::FinishModify(tUsers user)
             m_name->setFocus();
             return false;
         }
+        // Told before anything is asked or cleared: the backups of another
+        // would be listed as the renamed user's.
+        if (const QString inTheWay = UserFolderChanges::BackupFolderInTheWay(root, backupRoot, m_user.Nom, user.Nom);
+            !inTheWay.isEmpty()) {
+            Warn(Platform::Formatter::sprintf(Platform::Texts::get(TextBackupFolderInTheWay),
+                                              {QDir::toNativeSeparators(inTheWay)}));
+            m_name->setFocus();
+            return false;
+        }
         const bool sameFolder = UserFolderChanges::SameFolder(oldFolder, newFolder);
         if (!sameFolder && (QFileInfo::exists(newFolder) || QFileInfo(newFolder).isSymLink())
             && !ClearFolderInTheWay(newFolder))
             return false;
-        if (QFileInfo(oldFolder).isDir()) {
+        if (QFileInfo(oldFolder).isDir() || UserFolderChanges::MovesBackups(root, backupRoot, m_user.Nom)) {
             // The current user's database is reopened on its new path.
             if (user.Id == m_users.GetCurrentId())
                 CBdD::CloseSharedConnection();
-            // The rename keeps a record until the folder, the stored name
+            // The rename keeps a record until the folders, the stored name
             // and the records of stopped synchronisations agree: one cut
-            // short is ended at the next start.
-            if (!UserFolderChanges::RenameUserFolder(m_users, root, user.Id, m_user.Nom, user.Nom)) {
+            // short is ended at the next start. The user's backups move
+            // with the user's folder, or nothing moves.
+            switch (UserFolderChanges::RenameUserFolder(m_users, root, backupRoot, user.Id, m_user.Nom, user.Nom)) {
+            case UserFolderChanges::RenameResult::Done:
+                break;
+            case UserFolderChanges::RenameResult::BackupFolderNotMoved:
+                Warn(Platform::Formatter::sprintf(
+                    Platform::Texts::get(TextBackupFolderNotMoved),
+                    {QDir::toNativeSeparators(QDir(backupRoot).filePath(m_user.Nom)),
+                     QDir::toNativeSeparators(QDir(backupRoot).filePath(user.Nom))}));
+                return false;
+            case UserFolderChanges::RenameResult::UserFolderNotMoved:
                 Warn(Platform::Formatter::sprintf(Platform::Texts::get(177), {QDir::toNativeSeparators(oldFolder),
                                                                                  QDir::toNativeSeparators(newFolder)}));
                 return false;
@@ -207,9 +229,9 @@ bool CDlgUser::FinishModify(tUsers user)
         }
     }
     if (m_users.UpdateUser(user, m_users) != CUsers::Done) {
-        // The folder follows the stored name: it goes back.
+        // The folders follow the stored name: they go back.
         if (moved)
-            UserFolderChanges::EndRename(m_users, root, user.Id, m_user.Nom);
+            UserFolderChanges::EndRename(m_users, root, backupRoot, user.Id, m_user.Nom);
         Warn(Platform::Texts::get(226));
         return true;
     }
@@ -218,7 +240,7 @@ bool CDlgUser::FinishModify(tUsers user)
             return true;
         // The record of a stopped synchronisation follows the database.
         SyncPendingDatabase::FollowMove(oldFolder, newFolder);
-        UserFolderChanges::EndRename(m_users, root, user.Id, user.Nom);
+        UserFolderChanges::EndRename(m_users, root, backupRoot, user.Id, user.Nom);
         if (user.Id == m_users.GetCurrentId())
             CBdD::PostChange(0);
     }

@@ -11,12 +11,17 @@ class UserColourControls;
 class UserNameRows;
 
 // "Modifier un utilisateur": edits a user's name and colour (renaming the
-// user's folder with it), or makes a copy of a user with its files.
+// user's folder and backup folder with it), or makes a copy of a user with its files.
 class CDlgUser : public QDialog
 {
     Q_OBJECT
 public:
     enum { DialogId = 330, UsersDialogId = 438, CopyButtonText = 1089, OkButton = 1, CancelButton = 2 };
+    // Texts of our own: a rename refused for the user's backup folder, one
+    // of the new name in the way (its path), or one that could not move
+    // (the old and the new path).
+    static constexpr int TextBackupFolderInTheWay = 27330;
+    static constexpr int TextBackupFolderNotMoved = 27331;
 
     // `id` -1 edits a new, empty record; `copy` makes a copy of user `id`.
     // `automaticColour` is the colour button's automatic entry.

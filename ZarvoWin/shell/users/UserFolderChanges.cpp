@@ -50,6 +50,9 @@ struct RenameRecord
     QString from;
     QString to;
     QStringList detours;
+    // The user's backup folder moves with the user's folder.
+    bool backups = false;
+    QStringList backupDetours;
 };
 
 const QByteArray RecordTitle = QByteArrayLiteral("zarvo user rename 1");
@@ -57,6 +60,8 @@ const QByteArray UserTag = QByteArrayLiteral("user ");
 const QByteArray FromTag = QByteArrayLiteral("from ");
 const QByteArray ToTag = QByteArrayLiteral("to ");
 const QByteArray DetourTag = QByteArrayLiteral("via ");
+const QByteArray BackupsLine = QByteArrayLiteral("backups");
+const QByteArray BackupDetourTag = QByteArrayLiteral("backups via ");
 const QString RecordPrefix = QStringLiteral(".zarvo-rename-");
 
 QString recordPath(const QString &usersRoot, int userId)
@@ -75,18 +80,23 @@ bool writeRecord(const QString &usersRoot, const RenameRecord &record)
     QByteArray text = RecordTitle + '\n' + UserTag + QByteArray::number(record.userId) + '\n' + FromTag
                       + record.from.toUtf8().toPercentEncoding() + '\n' + ToTag
                       + record.to.toUtf8().toPercentEncoding() + '\n';
+    if (record.backups)
+        text += BackupsLine + '\n';
     for (const QString &detour : record.detours)
         text += DetourTag + detour.toUtf8().toPercentEncoding() + '\n';
+    for (const QString &detour : record.backupDetours)
+        text += BackupDetourTag + detour.toUtf8().toPercentEncoding() + '\n';
     QSaveFile file(recordPath(usersRoot, record.userId));
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
 }
 
-// Told each temporary name a rename of the folder takes: the record lists
-// it before the folder takes it.
-std::function<bool(const QString &)> recordingDetours(const QString &usersRoot, RenameRecord &record)
+// Told each temporary name a rename of a folder takes: the record lists
+// it (in `detours`, one of its lists) before the folder takes it.
+std::function<bool(const QString &)> recordingDetours(const QString &usersRoot, RenameRecord &record,
+                                                      QStringList &detours)
 {
-    return [&usersRoot, &record](const QString &temporary) {
-        record.detours << temporary;
+    return [&usersRoot, &record, &detours](const QString &temporary) {
+        detours << temporary;
         return writeRecord(usersRoot, record);
     };
 }
@@ -119,13 +129,24 @@ std::optional<RenameRecord> readRecord(const QString &usersRoot, const QString &
     if (!number || QFileInfo(path).fileName() != RecordPrefix + QString::number(record.userId))
         return std::nullopt;
     for (qsizetype i = 4; i + 1 < lines.size(); ++i) {
-        const std::optional<QString> detour = value(lines[i], DetourTag);
-        if (!detour)
+        if (lines[i] == BackupsLine) {
+            record.backups = true;
+        } else if (const std::optional<QString> detour = value(lines[i], BackupDetourTag)) {
+            record.backupDetours << *detour;
+        } else if (const std::optional<QString> detour = value(lines[i], DetourTag)) {
+            record.detours << *detour;
+        } else {
             return std::nullopt;
-        record.detours << *detour;
+        }
     }
     for (const QString &name : QStringList{record.from, record.to} + record.detours) {
         if (QFileInfo(name).fileName() != name || !IsUserFolder(usersRoot, folderOf(usersRoot, name)))
+            return std::nullopt;
+    }
+    // The backup folder's names are plain names of folders, whatever the
+    // backup folder (it may be out of reach now).
+    for (const QString &name : record.backupDetours) {
+        if (QFileInfo(name).fileName() != name || CUsers::CheckName(name) != CUsers::NameProblem::None)
             return std::nullopt;
     }
     return record;
@@ -145,41 +166,67 @@ std::optional<int> recordUser(const QString &fileName)
 // True when `folder` is the folder the users database names for a user
 // other than `userId` (also under another spelling of it, where the file
 // system ignores case).
-bool anotherUsersFolder(const CUsers &users, const QString &usersRoot, int userId, const QString &folder)
+bool anotherUsersFolder(const CUsers &users, const QString &root, int userId, const QString &folder)
 {
     for (const CUsers::Choice &user : users.ReadUserChoices(-1, nullptr)) {
         if (user.id == userId || CUsers::CheckName(user.name) != CUsers::NameProblem::None)
             continue;
-        const QString theirs = folderOf(usersRoot, user.name);
+        const QString theirs = folderOf(root, user.name);
         if (Clean(theirs) == Clean(folder) || SameFolder(theirs, folder))
             return true;
     }
     return false;
 }
 
-// Puts the folder of a recorded rename at `name` from wherever the rename
-// left it. True when it is there, or when it is under none of the record's
-// names (nothing to put). A name the record gives that is another user's
-// folder (a record left by hand or by another tool) is never taken, so
-// that no user opens on another's entries: where only such a folder is
-// found, nothing moves and the answer is false, the record kept.
-bool placeFolder(const CUsers &users, const QString &usersRoot, RenameRecord &record, const QString &name)
+// Puts a folder of a recorded rename at `name` from wherever the rename
+// left it: the user's folder below `root` (the users folder) with the
+// record's detours, or the user's backup folder below `root` (the backup
+// folder) with its own. True when it is there, or when it is under none of
+// the record's names (nothing to put). A name the record gives that is
+// another user's folder (a record left by hand or by another tool) is
+// never taken, so that no user opens on another's entries or lists
+// another's backups: where only such a folder is found, nothing moves and
+// the answer is false, the record kept.
+bool placeIn(const CUsers &users, const QString &usersRoot, const QString &root, RenameRecord &record,
+             QStringList &detours, const QString &name)
 {
-    const QString target = folderOf(usersRoot, name);
+    const QString target = folderOf(root, name);
     if (QFileInfo(target).isDir())
         return true;
     bool another = false;
-    for (const QString &other : QStringList{name == record.to ? record.from : record.to} + record.detours) {
-        const QString folder = folderOf(usersRoot, other);
+    const QStringList others = QStringList{name == record.to ? record.from : record.to} + detours;
+    for (const QString &other : others) {
+        const QString folder = folderOf(root, other);
         if (!QFileInfo(folder).isDir() || QFileInfo(folder).isSymLink())
             continue;
-        if (anotherUsersFolder(users, usersRoot, record.userId, folder)) {
+        if (anotherUsersFolder(users, root, record.userId, folder)) {
             another = true;
             continue;
         }
-        return RenameFolder(usersRoot, folder, target, recordingDetours(usersRoot, record));
+        return RenameFolder(root, folder, target, recordingDetours(usersRoot, record, detours));
     }
     return !another;
+}
+
+// The backup folder put at `name`, where the record says it moves. One
+// out of reach (its drive away) cannot be put: false, for the next start
+// to try again.
+bool placeBackups(const CUsers &users, const QString &usersRoot, const QString &backupRoot, RenameRecord &record,
+                  const QString &name)
+{
+    if (!record.backups)
+        return true;
+    if (backupRoot.isEmpty() || !QFileInfo(backupRoot).isDir())
+        return false;
+    return placeIn(users, usersRoot, backupRoot, record, record.backupDetours, name);
+}
+
+// The user's folder, then the backup folder, put at `name`.
+bool placeFolders(const CUsers &users, const QString &usersRoot, const QString &backupRoot, RenameRecord &record,
+                  const QString &name)
+{
+    return placeIn(users, usersRoot, usersRoot, record, record.detours, name)
+           && placeBackups(users, usersRoot, backupRoot, record, name);
 }
 
 } // namespace
@@ -268,34 +315,91 @@ bool RenameFolder(const QString &usersRoot, const QString &from, const QString &
     return false;
 }
 
-bool RenameUserFolder(const CUsers &users, const QString &usersRoot, int userId, const QString &from,
-                      const QString &to)
+bool MovesBackups(const QString &usersRoot, const QString &backupRoot, const QString &from)
+{
+    if (backupRoot.isEmpty() || !QFileInfo(backupRoot).isDir())
+        return false;
+    // Backups kept in the users' own folders move with them.
+    if (Clean(backupRoot) == Clean(usersRoot) || SameFolder(backupRoot, usersRoot))
+        return false;
+    const QString folder = folderOf(backupRoot, from);
+    return QFileInfo(folder).isDir() || QFileInfo(folder).isSymLink();
+}
+
+QString BackupFolderInTheWay(const QString &usersRoot, const QString &backupRoot, const QString &from,
+                             const QString &to)
+{
+    if (backupRoot.isEmpty() || !QFileInfo(backupRoot).isDir() || Clean(backupRoot) == Clean(usersRoot)
+        || SameFolder(backupRoot, usersRoot))
+        return QString();
+    const QString target = folderOf(backupRoot, to);
+    const QFileInfo info(target);
+    if (!info.exists() && !info.isSymLink())
+        return QString();
+    // The same folder under another spelling (a file system that ignores
+    // case) is the user's own.
+    if (SameFolder(folderOf(backupRoot, from), target))
+        return QString();
+    // An empty folder holds no one's backups: it gives way.
+    if (info.isDir() && !info.isSymLink()
+        && QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty())
+        return QString();
+    return target;
+}
+
+RenameResult RenameUserFolder(const CUsers &users, const QString &usersRoot, const QString &backupRoot, int userId,
+                              const QString &from, const QString &to)
 {
     // A record still there is a rename not ended yet: the next start ends it.
     if (QFileInfo::exists(recordPath(usersRoot, userId)) || QFileInfo(recordPath(usersRoot, userId)).isSymLink())
-        return false;
-    RenameRecord record{userId, from, to, {}};
+        return RenameResult::UserFolderNotMoved;
+    const bool backups = MovesBackups(usersRoot, backupRoot, from);
+    if (backups) {
+        if (!BackupFolderInTheWay(usersRoot, backupRoot, from, to).isEmpty())
+            return RenameResult::BackupFolderNotMoved;
+        // An empty folder of the new name gives way (a rename needs the
+        // name free).
+        const QString target = folderOf(backupRoot, to);
+        if (QFileInfo(target).isDir() && !SameFolder(folderOf(backupRoot, from), target)
+            && !QDir(backupRoot).rmdir(to))
+            return RenameResult::BackupFolderNotMoved;
+    }
+    RenameRecord record{userId, from, to, {}, backups, {}};
     if (!writeRecord(usersRoot, record))
-        return false;
-    if (RenameFolder(usersRoot, folderOf(usersRoot, from), folderOf(usersRoot, to),
-                     recordingDetours(usersRoot, record)))
-        return true;
-    EndRename(users, usersRoot, userId, from);
-    return false;
+        return RenameResult::UserFolderNotMoved;
+    // The backups first: when they cannot move, nothing else has.
+    if (backups
+        && !RenameFolder(backupRoot, folderOf(backupRoot, from), folderOf(backupRoot, to),
+                         recordingDetours(usersRoot, record, record.backupDetours))) {
+        EndRename(users, usersRoot, backupRoot, userId, from);
+        return RenameResult::BackupFolderNotMoved;
+    }
+    const QString userFolder = folderOf(usersRoot, from);
+    if (QFileInfo(userFolder).isDir()
+        && !RenameFolder(usersRoot, userFolder, folderOf(usersRoot, to),
+                         recordingDetours(usersRoot, record, record.detours))) {
+        // The backups go back with it.
+        EndRename(users, usersRoot, backupRoot, userId, from);
+        return RenameResult::UserFolderNotMoved;
+    }
+    return RenameResult::Done;
 }
 
-bool EndRename(const CUsers &users, const QString &usersRoot, int userId, const QString &name)
+bool EndRename(const CUsers &users, const QString &usersRoot, const QString &backupRoot, int userId,
+               const QString &name)
 {
     const QString path = recordPath(usersRoot, userId);
     if (!QFileInfo::exists(path))
         return true;
     std::optional<RenameRecord> record = readRecord(usersRoot, path);
-    if (!record || (name != record->from && name != record->to) || !placeFolder(users, usersRoot, *record, name))
+    if (!record || (name != record->from && name != record->to)
+        || !placeFolders(users, usersRoot, backupRoot, *record, name))
         return false;
     return QFile::remove(path);
 }
 
-void FinishInterruptedRenames(const CUsers &users, const QString &usersRoot, const Follow &follow)
+void FinishInterruptedRenames(const CUsers &users, const QString &usersRoot, const QString &backupRoot,
+                              const Follow &follow)
 {
     if (usersRoot.isEmpty() || !QFileInfo(usersRoot).isDir())
         return;
@@ -327,14 +431,20 @@ void FinishInterruptedRenames(const CUsers &users, const QString &usersRoot, con
         }
         if (user.Nom == record->to) {
             // The new name was stored: the rename is finished.
-            if (!placeFolder(users, usersRoot, *record, record->to))
+            if (!placeIn(users, usersRoot, usersRoot, *record, record->detours, record->to))
                 continue;
             if (follow)
                 follow(folderOf(usersRoot, record->from), folderOf(usersRoot, record->to));
+            // The backups last: where their folder is out of reach, the
+            // user opens on the database at its new place all the same,
+            // and the record stays for them alone (following again then
+            // finds nothing left at the old place).
+            if (!placeBackups(users, usersRoot, backupRoot, *record, record->to))
+                continue;
             QFile::remove(path);
         } else if (user.Nom == record->from) {
             // It was not: the folder goes back to the stored name.
-            EndRename(users, usersRoot, record->userId, record->from);
+            EndRename(users, usersRoot, backupRoot, record->userId, record->from);
         } else {
             QFile::remove(path);
         }

@@ -76,7 +76,7 @@ void ResumeNow(CTimeEntryHost &host, QWidget *owner)
     // The copy books the rate made in place of the entry's since.
     entry.IdTauxHoraire = CBdD().RateInPlaceOf(entry.IdTauxHoraire, entry.Debut);
     // A copy books new time: never on a record deleted since, in silence.
-    if (!DeletedRecordStart::MayCopy(owner, entry.IdProjet, entry.IdActivite, entry.IdTauxHoraire))
+    if (!DeletedRecordStart::MayStart(owner, entry, {DeletedRecordStart::Source::Copy}))
         return;
     host.StartTask(entry, -1);
 }

@@ -12,6 +12,16 @@ namespace {
 // whole row is compared: the overlap's write stores every field of the
 // record as shown, and the times alone would miss a title or a project
 // changed meanwhile.
+// The host's answer as the database takes it.
+CBdD::InsertMethod InsertMethod(int method)
+{
+    switch (method) {
+    case CTimeEntryHost::FitIntoFreeTime: return CBdD::FitIntoGap;
+    case CTimeEntryHost::SplitAroundOthers: return CBdD::SplitAroundOthers;
+    default: return CBdD::OverwriteNeighbours;
+    }
+}
+
 EntryEditResult CheckShown(CBdD &db, const tTacheFull &shown)
 {
     tTacheFull stored;
@@ -58,7 +68,7 @@ EntryEditResult StoreEntryEdit(tTacheFull &record, const tTacheFull *shown, CTim
     }
     bool ok = false;
     if (!free)
-        ok = db.InsertTimeEntry(record, method == CTimeEntryHost::FitIntoFreeTime);
+        ok = db.InsertTimeEntry(record, InsertMethod(method));
     else if (shown)
         ok = db.SetTimeEntryTimes(record.Id, record.Debut, record.Fin);
     else

@@ -23,8 +23,8 @@ enum class EntryEditResult {
 // is left as it is, so that the change made from the old picture never
 // undoes theirs. When it
 // overlaps other entries the host asks how to resolve that (the others give
-// way, or the record moves into the longest free time of its span), and
-// cancelling writes nothing; overlaps of a few seconds at its edges are
+// way, the record moves into the longest free time of its span, or it is
+// split around the others), and cancelling writes nothing; overlaps of a few seconds at its edges are
 // trimmed off the record instead. Before writing, `shownDate` becomes the
 // current date, the views reloaded.
 EntryEditResult StoreEntryEdit(tTacheFull &record, const tTacheFull *shown, CTimeEntryHost &host,

@@ -19,6 +19,7 @@
 #include "TextFormatFlags.h"
 #include "TimeEntryOverlap.h"
 #include "TranslateWidgets.h"
+#include "ViewConfiguration.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -33,6 +34,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The height each diagram asks for when there are three.
+constexpr int ThreeChoicesHeight = 85;
 
 // The heading's colour (0x00BBGGRR) on white.
 constexpr quint32 HeadingColour = 0xCB470E;
@@ -65,6 +69,9 @@ CDlgInsertion::CDlgInsertion(bool showApplyBox, QWidget *parent)
         m_heading->SetText(texts.GetDialogString(DialogId, IdHeading));
     }
     m_applyBox->setVisible(m_showApplyBox);
+    // The split is offered only for entries that cover others begun inside.
+    m_splitAroundOthers->setVisible(false);
+    m_splitConsequence->setVisible(false);
 
     m_timer = new QTimer(this);
     m_timer->setInterval(AnimationInterval);
@@ -136,11 +143,19 @@ void CDlgInsertion::BuildControls()
     prompt->setWordWrap(true);
     m_othersGiveWay = Numbered(new CViewAnimInsert(this), IdOthersGiveWay);
     m_fitIntoFreeTime = Numbered(new CViewAnimInsert(this), IdFitIntoFreeTime);
-    for (CViewAnimInsert *choice : {m_othersGiveWay, m_fitIntoFreeTime})
+    m_splitAroundOthers = Numbered(new CViewAnimInsert(this), IdSplitAroundOthers);
+    for (CViewAnimInsert *choice : {m_othersGiveWay, m_fitIntoFreeTime, m_splitAroundOthers})
         choice->SetLargeFont(m_largeFont);
-    m_consequence = new QLabel(this);
-    m_consequence->setObjectName(QStringLiteral("consequence"));
-    m_consequence->setWordWrap(true);
+    // Under each choice, what it drops.
+    auto consequence = [this](const char *name) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setWordWrap(true);
+        return label;
+    };
+    m_consequence = consequence("consequence");
+    m_fitConsequence = consequence("fitConsequence");
+    m_splitConsequence = consequence("splitConsequence");
     m_applyBox = Numbered(new QCheckBox(this), IdApplyToNext);
     auto *cancel = Numbered(new QPushButton(this), IdCancel);
     cancel->setAutoDefault(false);
@@ -154,12 +169,17 @@ void CDlgInsertion::BuildControls()
     layout->addWidget(m_heading);
     layout->addWidget(group);
     layout->addWidget(prompt);
+    // The split, when offered, first: it is the choice preselected.
+    layout->addWidget(m_splitAroundOthers, 1);
+    layout->addWidget(m_splitConsequence);
     layout->addWidget(m_othersGiveWay, 1);
     layout->addWidget(m_consequence);
     layout->addWidget(m_fitIntoFreeTime, 1);
+    layout->addWidget(m_fitConsequence);
     ContextHelp::AddButton(bottom, this);
     layout->addLayout(bottom);
 
+    setTabOrder(m_splitAroundOthers, m_othersGiveWay);
     setTabOrder(m_othersGiveWay, m_fitIntoFreeTime);
     setTabOrder(m_fitIntoFreeTime, m_previous);
     setTabOrder(m_previous, m_next);
@@ -170,6 +190,7 @@ void CDlgInsertion::BuildControls()
     connect(m_previous, &QToolButton::clicked, this, &CDlgInsertion::ShowPrevious);
     connect(m_othersGiveWay, &QAbstractButton::clicked, this, [this] { Choose(OthersGiveWay); });
     connect(m_fitIntoFreeTime, &QAbstractButton::clicked, this, [this] { Choose(FitIntoFreeTime); });
+    connect(m_splitAroundOthers, &QAbstractButton::clicked, this, [this] { Choose(SplitAroundOthers); });
     connect(m_applyBox, &QCheckBox::clicked, this, [this](bool checked) { m_applyToNext = checked; });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -183,23 +204,71 @@ void CDlgInsertion::SetEntries(const std::vector<tTacheFull> &entries)
     std::vector<tTacheFull> others;
     if (!m_entries.empty())
         others.assign(m_entries.begin() + 1, m_entries.end());
+    const tTacheFull entry = m_entries.empty() ? tTacheFull() : m_entries.front();
+    std::optional<tDebutFin> gap;
+    std::vector<tDebutFin> stretches;
+    bool offersSplit = false;
+    if (!m_entries.empty()) {
+        gap = TimeEntryOverlap::LongestFreeGap(entry, others, now);
+        stretches = TimeEntryOverlap::SplitAround(entry, others, now);
+        // Offered where it keeps what fitting cannot (the entry covers an
+        // entry begun inside its time) and has something to keep.
+        offersSplit = !stretches.empty() && TimeEntryOverlap::MeetsEntriesBegunInside(entry, others, now);
+    }
     m_othersGiveWay->Initialise(InsertDiagram::OthersGiveWay, m_entries, true, now);
-    const bool gap =
-        !m_entries.empty() && TimeEntryOverlap::LongestFreeGap(m_entries.front(), others, now).has_value();
-    m_fitIntoFreeTime->Initialise(InsertDiagram::FitIntoFreeTime, m_entries, gap, now);
-    // The counts tell what giving way deletes and shortens before the click.
+    m_fitIntoFreeTime->Initialise(InsertDiagram::FitIntoFreeTime, m_entries, gap.has_value(), now);
+    m_splitAroundOthers->Initialise(InsertDiagram::SplitAroundOthers, m_entries, !stretches.empty(), now);
+    m_offersSplit = offersSplit;
+    m_splitAroundOthers->setVisible(offersSplit);
+    // Three diagrams ask for less height each than two, so that the
+    // question stays within an 800 by 600 screen as it opens.
+    for (CViewAnimInsert *choice : {m_othersGiveWay, m_fitIntoFreeTime, m_splitAroundOthers})
+        choice->SetPreferredHeight(offersSplit ? ThreeChoicesHeight : CViewAnimInsert::PreferredHeight);
+
+    // What each choice drops, before the click: giving way deletes and
+    // shortens others, fitting and splitting shorten the entry.
+    const CConfiguration &config = ViewConfiguration();
     TimeEntryOverlap::tOverwritePlan plan;
     if (!m_entries.empty())
-        plan = TimeEntryOverlap::PlanOverwrite(m_entries.front(), others, now);
+        plan = TimeEntryOverlap::PlanOverwrite(entry, others, now);
     const int shortened = int(plan.cut.size() + plan.moved.size() + plan.split.size());
-    m_consequence->setText(
-        Platform::Formatter::message(Platform::Texts::get(20100), {int(plan.deleted.size()), shortened}));
+    m_consequence->setText(Platform::Formatter::message(
+        Platform::Texts::get(OthersGiveWayText),
+        {int(plan.deleted.size()), shortened,
+         config.FormatDuration(m_entries.empty() ? 0 : TimeEntryOverlap::SecondsOthersGiveUp(entry, others, now))}));
+    m_fitConsequence->setText(
+        gap ? Platform::Formatter::message(
+                  Platform::Texts::get(FitDropsText),
+                  {config.FormatDuration(TimeEntryOverlap::SecondsDropped(entry, std::span(&*gap, 1), now))})
+            : QString());
+    m_fitConsequence->setVisible(gap.has_value());
+    // Kept in one part, the entry is shortened as by fitting.
+    m_splitConsequence->setText(
+        !offersSplit ? QString()
+                     : Platform::Formatter::message(
+                           Platform::Texts::get(stretches.size() > 1 ? SplitDropsText : FitDropsText),
+                           {config.FormatDuration(TimeEntryOverlap::SecondsDropped(entry, stretches, now)),
+                            int(stretches.size())}));
+    m_splitConsequence->setVisible(offersSplit);
     ShowEntry(0);
 }
 
-QString CDlgInsertion::OthersGiveWayConsequence() const
+QString CDlgInsertion::Consequence(int method) const
 {
-    return m_consequence->text();
+    switch (method) {
+    case FitIntoFreeTime: return m_fitConsequence->text();
+    case SplitAroundOthers: return m_splitConsequence->text();
+    default: return m_consequence->text();
+    }
+}
+
+CBdD::InsertMethod CDlgInsertion::ToStoreMethod(int method)
+{
+    switch (method) {
+    case FitIntoFreeTime: return CBdD::FitIntoGap;
+    case SplitAroundOthers: return CBdD::SplitAroundOthers;
+    default: return CBdD::OverwriteNeighbours;
+    }
 }
 
 void CDlgInsertion::SetDatabasePath(const QString &path)
@@ -238,7 +307,7 @@ void CDlgInsertion::ShowEntry(int index)
         m_start->setText(EntryDateTimeText(entry.Debut));
         m_end->setText(entry.Fin == 0 ? Platform::Texts::get(252) : EntryDateTimeText(entry.Fin));
     }
-    for (CViewAnimInsert *choice : {m_othersGiveWay, m_fitIntoFreeTime})
+    for (CViewAnimInsert *choice : {m_othersGiveWay, m_fitIntoFreeTime, m_splitAroundOthers})
         choice->SetHighlighted(index);
 }
 
@@ -256,11 +325,13 @@ void CDlgInsertion::AdvanceAnimation()
 {
     m_othersGiveWay->Advance();
     m_fitIntoFreeTime->Advance();
+    if (OffersSplit())
+        m_splitAroundOthers->Advance();
 }
 
 void CDlgInsertion::Choose(int method)
 {
-    if (method == FitIntoFreeTime && !m_fitIntoFreeTime->IsAvailable())
+    if (!ChoiceButton(method)->IsAvailable() || (method == SplitAroundOthers && !OffersSplit()))
         return;
     m_method = method;
     accept();
@@ -273,7 +344,11 @@ QWidget *CDlgInsertion::Control(int id) const
 
 CViewAnimInsert *CDlgInsertion::ChoiceButton(int method) const
 {
-    return method == FitIntoFreeTime ? m_fitIntoFreeTime : m_othersGiveWay;
+    switch (method) {
+    case FitIntoFreeTime: return m_fitIntoFreeTime;
+    case SplitAroundOthers: return m_splitAroundOthers;
+    default: return m_othersGiveWay;
+    }
 }
 
 int CDlgInsertion::Ask(const std::vector<tTacheFull> &entries, QWidget *parent, const QString &databasePath)
@@ -290,10 +365,25 @@ void CDlgInsertion::showEvent(QShowEvent *event)
     // Where the screen lacks height, the diagrams give it up (down to a few
     // lines each) rather than the frame and its buttons reach past the
     // screen's edge; it opens over its owner, within the free area.
-    ScreenFit::ShrinkParts(this, {m_othersGiveWay, m_fitIntoFreeTime});
+    // Each line under a choice stays on one line where the screen is wide
+    // enough, the window widening for it: a wrapped line would take its
+    // second line from the diagrams.
+    const QMargins margins = layout()->contentsMargins();
+    const int across = ScreenFit::RoomFor(this).width() - margins.left() - margins.right();
+    for (QLabel *line : {m_splitConsequence, m_consequence, m_fitConsequence})
+        line->setWordWrap(line->fontMetrics().horizontalAdvance(line->text()) > across);
+    QList<QWidget *> diagrams{m_othersGiveWay, m_fitIntoFreeTime};
+    if (OffersSplit())
+        diagrams.prepend(m_splitAroundOthers);
+    ScreenFit::ShrinkParts(this, diagrams);
     ScreenFit::Into(this);
     QDialog::showEvent(event);
-    m_othersGiveWay->setFocus();
+    // The split, when offered, is preselected: it keeps every minute that
+    // no other entry takes, as a stop does, and leaves the others alone.
+    if (OffersSplit())
+        m_splitAroundOthers->setFocus();
+    else
+        m_othersGiveWay->setFocus();
     m_timer->start();
 }
 

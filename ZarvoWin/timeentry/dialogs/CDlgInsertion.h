@@ -1,4 +1,5 @@
 #pragma once
+#include "CBdD.h"
 #include "tTacheFull.h"
 
 #include <QDialog>
@@ -16,12 +17,16 @@ class QToolButton;
 
 // The question asked when an entry about to be stored overlaps others: the
 // existing entries give way, or the new entry moves into the longest free
-// time of its span; or nothing is stored. The fields show one entry at a
-// time (the one being stored first), stepped with the two arrows; each
-// choice is a large button playing a diagram of what it does; on a screen
-// too low for it the diagrams give up height, so that its whole frame lies
-// within the free area (ScreenFit). The dialog writes nothing: the caller
-// passes Method() to CBdD::InsertTimeEntry.
+// time of its span; or nothing is stored. When the entry covers entries
+// begun inside its time (a meeting it ran through), a third choice splits
+// it around them, as a stop does, and is the one preselected (it has the
+// focus, so Enter takes it). Under each choice a line says what it drops.
+// The fields show one entry at a time (the one being stored first),
+// stepped with the two arrows; each choice is a large button playing a
+// diagram of what it does; on a screen too low for it the diagrams give up
+// height, so that its whole frame lies within the free area (ScreenFit).
+// The dialog writes nothing: the caller passes StoreMethod() to
+// CBdD::InsertTimeEntry.
 // DialogAnswers<CDlgInsertion> answers it in tests.
 class CDlgInsertion : public QDialog
 {
@@ -31,9 +36,16 @@ public:
     // The animation's timer and its period in milliseconds.
     static constexpr int AnimationTimer = 1037;
     static constexpr int AnimationInterval = 50;
-    // The methods, as InsertTimeEntry takes them.
-    static constexpr int OthersGiveWay = 0;
-    static constexpr int FitIntoFreeTime = 1;
+    // The methods, by the numbers InsertTimeEntry takes them.
+    static constexpr int OthersGiveWay = CBdD::OverwriteNeighbours;
+    static constexpr int FitIntoFreeTime = CBdD::FitIntoGap;
+    static constexpr int SplitAroundOthers = CBdD::SplitAroundOthers;
+    // The texts under the choices.
+    enum TextId {
+        OthersGiveWayText = 20100, // what giving way takes from the others
+        FitDropsText = 20101,      // what fitting drops of the entry
+        SplitDropsText = 20102,    // what splitting drops of the entry, kept in several parts
+    };
 
     enum : int {
         IdCancel = 2,
@@ -54,6 +66,7 @@ public:
         IdPrompt = 1198,
         IdInformation = 1263,
         IdCounter = 1465,
+        IdSplitAroundOthers = 20101,
     };
 
     // With `showApplyBox` the check box "apply this choice to the next
@@ -70,8 +83,14 @@ public:
 
     int exec() override;
 
-    // The choice after Accepted: OthersGiveWay or FitIntoFreeTime.
+    // The choice after Accepted: OthersGiveWay, FitIntoFreeTime or
+    // SplitAroundOthers; the same as InsertTimeEntry takes it.
     int Method() const { return m_method; }
+    CBdD::InsertMethod StoreMethod() const { return ToStoreMethod(m_method); }
+    static CBdD::InsertMethod ToStoreMethod(int method);
+    // Whether the split is offered: the entry covers an entry begun inside
+    // its time. It is then the choice preselected, when it is available.
+    bool OffersSplit() const { return m_offersSplit; }
     bool ApplyToNext() const { return m_applyToNext; }
     bool ShowsApplyBox() const { return m_showApplyBox; }
     int Current() const { return m_current; }
@@ -88,9 +107,12 @@ public:
 
     QWidget *Control(int id) const;
     CViewAnimInsert *ChoiceButton(int method) const;
-    // What the first choice does to the existing entries: how many it
-    // deletes and how many it shortens, said under its button.
-    QString OthersGiveWayConsequence() const;
+    // What a choice drops, said under its button: for OthersGiveWay how
+    // many existing entries it deletes and shortens and the time they lose,
+    // for the other two the time the entry loses (empty when the choice is
+    // not available).
+    QString Consequence(int method) const;
+    QString OthersGiveWayConsequence() const { return Consequence(OthersGiveWay); }
 
     // Asks the question; the method chosen, or -1 when cancelled.
     static int Ask(const std::vector<tTacheFull> &entries, QWidget *parent,
@@ -106,6 +128,7 @@ private:
 
     bool m_showApplyBox = false;
     bool m_applyToNext = false;
+    bool m_offersSplit = false;
     std::vector<tTacheFull> m_entries;
     int m_current = 0;
     int m_method = OthersGiveWay;
@@ -123,7 +146,10 @@ private:
     QToolButton *m_previous = nullptr;
     CViewAnimInsert *m_othersGiveWay = nullptr;
     CViewAnimInsert *m_fitIntoFreeTime = nullptr;
+    CViewAnimInsert *m_splitAroundOthers = nullptr;
     QLabel *m_consequence = nullptr;
+    QLabel *m_fitConsequence = nullptr;
+    QLabel *m_splitConsequence = nullptr;
     QCheckBox *m_applyBox = nullptr;
     QTimer *m_timer = nullptr;
 };

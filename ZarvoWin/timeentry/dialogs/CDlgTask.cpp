@@ -630,9 +630,7 @@ CDlgTask::Stored CDlgTask::StoreEntry()
         }
         const CWaitCursor wait;
         CBdD db;
-        stored = db.InsertTimeEntry(record, question.Method() == CDlgInsertion::FitIntoFreeTime
-                                                ? CBdD::FitIntoGap
-                                                : CBdD::OverwriteNeighbours);
+        stored = db.InsertTimeEntry(record, question.StoreMethod());
     }
     if (!stored) {
         ShowEntryWriteFailure(this);

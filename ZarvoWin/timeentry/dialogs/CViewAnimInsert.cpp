@@ -83,6 +83,12 @@ void CViewAnimInsert::SetLargeFont(const QFont &font)
     update();
 }
 
+void CViewAnimInsert::SetPreferredHeight(int height)
+{
+    m_preferredHeight = height;
+    updateGeometry();
+}
+
 void CViewAnimInsert::SetHighlighted(int entry)
 {
     m_highlighted = entry;
@@ -114,14 +120,14 @@ QSize CViewAnimInsert::sizeHint() const
 {
     const QFontMetrics large(m_largeFont);
     const int width = std::max(360, CaptionLeft + large.horizontalAdvance(text()) + 2 * InsertDiagram::AreaLeft);
-    return {width, 130};
+    return {width, m_preferredHeight};
 }
 
 QSize CViewAnimInsert::minimumSizeHint() const
 {
     const QFontMetrics large(m_largeFont);
     return {CaptionLeft + large.horizontalAdvance(text()) + InsertDiagram::AreaLeft,
-            InsertDiagram::AreaTop + InsertDiagram::AreaBottom + 45};
+            std::min(m_preferredHeight, InsertDiagram::AreaTop + InsertDiagram::AreaBottom + 45)};
 }
 
 void CViewAnimInsert::resizeEvent(QResizeEvent *event)
@@ -206,6 +212,12 @@ void CViewAnimInsert::paintEvent(QPaintEvent *)
     }
 
     if (hasFocus()) {
+        // The choice Enter takes shows the hover frame, whatever the
+        // style shows of the focus before the keyboard is used.
+        if (!m_hover) {
+            painter.setPen(QPen(QColor(HoverFrame), 2));
+            painter.drawRect(QRectF(all).adjusted(1, 1, -1, -1));
+        }
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
         focus.rect = all.adjusted(3, 3, -3, -3);

@@ -28,6 +28,10 @@ public:
     int Choice() const { return m_choice; }
     bool IsAvailable() const { return m_available; }
     void SetLargeFont(const QFont &font);
+    // The height it asks for (PreferredHeight unless set), also its
+    // smallest where that is lower than the room its rows need.
+    static constexpr int PreferredHeight = 130;
+    void SetPreferredHeight(int height);
     // The entry whose bar is highlighted.
     void SetHighlighted(int entry);
     int Highlighted() const { return m_highlighted; }
@@ -64,4 +68,5 @@ private:
     int m_paused = 0;
     InsertDiagram::tLayout m_layout;
     QFont m_largeFont;
+    int m_preferredHeight = PreferredHeight;
 };

@@ -123,6 +123,12 @@ tLayout LayOut(const std::vector<tTacheFull> &entries, const QSize &size, qint64
         layout.gapRight = gap->Fin == 0 ? map.RightEnd() : map.ToX(gap->Fin);
         Widen(layout.gapLeft, layout.gapRight, minimum);
     }
+    for (const tDebutFin &part : TimeEntryOverlap::SplitAround(entry, others, now)) {
+        int left = map.ToX(part.Debut);
+        int right = part.Fin == 0 ? map.RightEnd() : map.ToX(part.Fin);
+        Widen(left, right, minimum);
+        layout.parts.emplace_back(left, right);
+    }
     return layout;
 }
 
@@ -173,12 +179,28 @@ std::vector<tBar> Frame(const tLayout &layout, int choice, int tick, bool *finis
         }
     }
 
+    const int targetTop = layout.area.top() + 2 * layout.rowHeight;
     if (choice == FitIntoFreeTime && layout.hasGap) {
-        const int targetTop = layout.area.top() + 2 * layout.rowHeight;
         const int top = Moved(fresh.top(), targetTop, travelled, distance);
         const int left = Moved(newLeft, layout.gapLeft, travelled, distance);
         const int right = Moved(newRight, layout.gapRight, travelled, distance);
         add(left, right, QRect(0, top, 0, fresh.height()), 0);
+    } else if (choice == SplitAroundOthers && !layout.parts.empty()) {
+        // The bar first comes apart where it is, every part leaving the
+        // whole bar together, then the parts go down between the existing
+        // bars, which they never cover.
+        int across = 0;
+        for (const auto &[toLeft, toRight] : layout.parts)
+            across = std::max({across, std::abs(toLeft - newLeft), std::abs(toRight - newRight)});
+        const int down = std::max(0, travelled - across);
+        int unused = 0;
+        const int top = Moved(fresh.top(), targetTop, down, unused);
+        distance = std::max(distance, across + std::abs(targetTop - fresh.top()));
+        for (const auto &[toLeft, toRight] : layout.parts) {
+            const int left = Moved(newLeft, toLeft, travelled, unused);
+            const int right = Moved(newRight, toRight, travelled, unused);
+            add(left, right, QRect(0, top, 0, fresh.height()), 0);
+        }
     } else {
         bars.push_back({fresh, 0});
     }

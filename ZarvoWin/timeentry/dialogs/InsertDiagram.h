@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 #include <QtGlobal>
+#include <utility>
 #include <vector>
 
 // The small diagram each choice button of the overlap dialog plays: the
@@ -13,10 +14,11 @@
 // only paints what these give.
 namespace InsertDiagram {
 
-// The choices: the existing entries give way, or the new one moves into
-// the longest free time of its span.
+// The choices: the existing entries give way, the new one moves into the
+// longest free time of its span, or the new one is split around them.
 constexpr int OthersGiveWay = 0;
 constexpr int FitIntoFreeTime = 1;
+constexpr int SplitAroundOthers = 2;
 
 // The drawing area starts at (AreaLeft, AreaTop) and leaves AreaLeft on
 // the right and AreaBottom below.
@@ -47,6 +49,9 @@ struct tLayout
     bool hasGap = false;
     int gapLeft = 0;
     int gapRight = 0;
+    // Left and right (exclusive) of each part the new entry keeps with
+    // SplitAroundOthers, in start order; none when nothing is free.
+    std::vector<std::pair<int, int>> parts;
     // The times at the area's two edges.
     qint64 shownStart = 0;
     qint64 shownEnd = 0;
@@ -76,7 +81,9 @@ struct tBar
 // a moved one to its right edge, a split one into the two pieces outside
 // it). FitIntoFreeTime: the new bar moves down into the
 // third row and narrows to the free time (it stays where it is without
-// one). Every edge moves `step` pixels a tick; `finished` tells whether
+// one). SplitAroundOthers: the new bar comes apart into the parts it
+// keeps, then they move down into the third row between the existing
+// bars, which stay (it stays where it is when it keeps none). Every edge moves `step` pixels a tick; `finished` tells whether
 // the movement is complete at that tick. Existing bars come first, bar 0
 // last (drawn on top); bars of no width are left out.
 std::vector<tBar> Frame(const tLayout &layout, int choice, int tick, bool *finished = nullptr);

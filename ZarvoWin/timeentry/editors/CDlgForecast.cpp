@@ -102,7 +102,10 @@ CDlgForecast::CDlgForecast(bool isNew, bool activity, CProject *node, int initia
             f.Priority = from.Priority;
             f.TypePrevu = from.TypePrevu;
             f.TypeDureeSupp = from.TypeDureeSupp;
-            e.Activity = node->Element().Activity;
+            if (!activity)
+                OfferDefaultsOf(node);
+            else
+                e.Activity = node->Element().Activity;
             f.bPrevuAuto = false;
             e.Parent = node->ProjectId();
             if (activity)
@@ -443,9 +446,45 @@ void CDlgForecast::OnNewActivity()
     OnActivityChosen();
 }
 
+void CDlgForecast::OfferDefaultsOf(const CProject *parent)
+{
+    // A sub-project is worked as its parent is: it offers the parent's
+    // default activity and rate, which the user may change. One deleted
+    // since is not offered: a start on the new project would be refused.
+    const CProjectStore *store = CAppData::ProjectStore();
+    const tElement &from = parent->Element();
+    const bool root = parent->IsRoot();
+    tElement &e = m_working.Element();
+    e.Activity = !root && store && store->GetActivity(from.Activity) ? from.Activity : -1;
+    e.IdTauxHoraire = !root && store && store->GetRate(from.IdTauxHoraire) ? from.IdTauxHoraire : -1;
+    m_offeredActivity = e.Activity;
+    m_offeredRate = e.IdTauxHoraire;
+}
+
 void CDlgForecast::OnParentChanged()
 {
     ApplyStatusRule();
+    // A new project placed under another parent offers that one's
+    // defaults, where the user kept those offered before.
+    if (m_new && !IsActivityRow() && m_pages[GeneralTab]) {
+        tElement &e = m_working.Element();
+        m_pages[GeneralTab]->StoreControls();
+        const int activity = e.Activity;
+        const int rate = e.IdTauxHoraire;
+        const int keptActivity = m_offeredActivity;
+        const int keptRate = m_offeredRate;
+        if (const CProject *parent = m_working.GetParent())
+            OfferDefaultsOf(parent);
+        if (activity != keptActivity) {
+            e.Activity = activity;
+            m_offeredActivity = keptActivity;
+        }
+        if (rate != keptRate) {
+            e.IdTauxHoraire = rate;
+            m_offeredRate = keptRate;
+        }
+        m_pages[GeneralTab]->FillControls();
+    }
     if (IsActivityRow() && !m_activity->isHidden()) {
         const int selected = m_activity->currentIndex() >= 0 ? RecordEditorTools::SelectedData(m_activity) : -3;
         FillActivityList(selected);

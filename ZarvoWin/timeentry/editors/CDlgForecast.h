@@ -106,6 +106,9 @@ private:
     void ApplyStatusRule();
     void OnActivityChosen();
     void OnNewActivity();
+    // Puts the default activity and rate of `parent` into the new project,
+    // each where it is live, and remembers them as offered.
+    void OfferDefaultsOf(const CProject *parent);
     void OnParentChanged();
     void OnStatusChosen();
     void OnNameChanged();
@@ -125,6 +128,10 @@ private:
     int m_initialTab = 0;
     int m_savedId = -1;
     bool m_prepared = false;
+    // The default activity and rate a new project was offered from its
+    // parent: kept by the user while the fields still hold them.
+    int m_offeredActivity = -1;
+    int m_offeredRate = -1;
     std::array<CForecastPage *, TabCount> m_pages{};
     CFitScrollArea *m_tabsScroller = nullptr;
     QSize m_leastSize;

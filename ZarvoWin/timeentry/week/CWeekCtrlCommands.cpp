@@ -204,22 +204,37 @@ void CWeekCtrl::DropItem(const DragInfo &info, const QPoint &point)
     SetDropTimes(record, at.valid, at.valid ? Snap(at.time) : 0, Platform::Clock::now());
     const QDate day = Platform::LocalTime::localDate(record.Debut);
     const bool favourite = info.kind == DragKind::Favorite;
-    if (favourite || info.kind == DragKind::Recent) {
+    DeletedRecordStart::tStart start;
+    switch (info.kind) {
+    case DragKind::Favorite:
+        start.source = DeletedRecordStart::Source::Favourite;
+        start.favoriteId = info.id;
+        break;
+    case DragKind::Recent:
+        start.source = DeletedRecordStart::Source::Recent;
         // A recent combination copies a past entry's rate: the rate made in
         // its place by the entry's start is the one booked.
-        if (!favourite)
-            record.IdTauxHoraire = CBdD().RateInPlaceOf(record.IdTauxHoraire, record.Debut);
-        const auto editFavourite = [this](int id) {
-            CDlgFavoris editor(id, this);
-            const bool stored = editor.exec() == QDialog::Accepted;
-            if (stored)
-                CAppData::RunTaskPaneRefresh();
-            return stored;
-        };
-        if (!DeletedRecordStart::MayStart(this, record.IdProjet, record.IdActivite, record.IdTauxHoraire,
-                                          favourite ? info.id : -1, record.Title, editFavourite))
-            return;
+        record.IdTauxHoraire = CBdD().RateInPlaceOf(record.IdTauxHoraire, record.Debut);
+        break;
+    default:
+        // A project or an activity books its default activity and rate,
+        // which the user did not pick here.
+        start.source = DeletedRecordStart::Source::Record;
+        start.project = record.IdProjet;
+        start.activity = info.kind == DragKind::ProjectActivity || info.kind == DragKind::Activity
+            ? record.IdActivite
+            : -2;
+        break;
     }
+    const auto editFavourite = [this](int id) {
+        CDlgFavoris editor(id, this);
+        const bool stored = editor.exec() == QDialog::Accepted;
+        if (stored)
+            CAppData::RunTaskPaneRefresh();
+        return stored;
+    };
+    if (!DeletedRecordStart::MayStart(this, record, start, editFavourite))
+        return;
     const auto touchFavourite = [&info, favourite] {
         if (favourite)
             CBdD().TouchFavorite(info.id);

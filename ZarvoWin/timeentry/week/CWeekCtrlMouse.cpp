@@ -10,6 +10,7 @@
 #include "CTimeEntryHost.h"
 #include "CWaitCursor.h"
 #include "Clock.h"
+#include "DeletedRecordStart.h"
 #include "EntryCommands.h"
 #include "EntryEditStore.h"
 #include "EntryMenus.h"
@@ -468,6 +469,25 @@ void CWeekCtrl::StoreDrag(const tDragTimes &times)
         // A copy dated after a rate was kept for its entries and a new one
         // made for what comes takes the new one.
         record.IdTauxHoraire = CBdD().RateInPlaceOf(record.IdTauxHoraire, record.Debut);
+        // A copy books new time: one that names a record deleted since is
+        // placed through the entry dialog, which shows that record marked
+        // deleted, as a pasted copy is, never stored in silence.
+        std::vector<tDeletedRecord> deleted;
+        if (!DeletedRecordStart::ReadDeleted(this, record, deleted)) {
+            m_dragActive = false;
+            viewport()->update();
+            return;
+        }
+        if (!deleted.empty()) {
+            m_dragActive = false;
+            m_current.Id = -1;
+            viewport()->update();
+            if (m_host.OpenEntryDialog(record, CTimeEntryHost::EditEntry))
+                m_host.RefreshViews();
+            else
+                Reload();
+            return;
+        }
     }
     const QDate pointerDate = Platform::LocalTime::localDate(m_dragPointer);
     switch (StoreEntryEdit(record, copy ? nullptr : &shown, m_host, pointerDate)) {
