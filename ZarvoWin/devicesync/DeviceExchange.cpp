@@ -418,6 +418,10 @@ DeviceExchange::WholeCopyResult DeviceExchange::CopyWholeDatabase(int direction,
                  || upgrade == CBdD::tUpgradeResult::Outcome::Completed
                  || upgrade == CBdD::tUpgradeResult::Outcome::Upgraded)
              && (direction == 1 || db.CarryRateSuccessionsFrom(m_userDatabase)) && db.PurgeSyncedChanges();
+        // A second computer on the device would otherwise make its rows
+        // under the ids the computer that wrote the device makes next.
+        if (ok && direction == 0)
+            ok = db.TakeOwnIdRange(m_userDatabase);
     }
     if (ok) {
         const CDatabaseFile::CheckResult check = CDatabaseFile::CheckReplacement(copy);

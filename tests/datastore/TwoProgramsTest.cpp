@@ -149,6 +149,22 @@ TEST_F(TwoPrograms, AnUndoNeverPutsTheIdCounterBelowIdsInUse)
     EXPECT_EQ(cell(QStringLiteral("select Pc from NextRowId where Name='Taches'")), QStringLiteral("122"));
 }
 
+// Another computer on the same device makes its rows in a range of ids of
+// its own: a counter found behind the ids in use goes past those of its own
+// range only, and an undo never puts it into the other range.
+TEST_F(TwoPrograms, ACounterThatLagsStaysInItsRange)
+{
+    ASSERT_TRUE(saveEntry(QStringLiteral("ours"), 1000000));
+    exec(QStringLiteral("insert into Taches (Id, Debut, Fin, IdProjet, IdActivite, Facture, IdTauxHoraire, Deleted, "
+                        "Date_Modif, Origine_Modif, Title, Notes) values (15000101, 2000000, 2000600, -1, -1, 0, -1, "
+                        "0, 2000600, 0, 'theirs', '')"));
+    exec(QStringLiteral("update NextRowId set Pc=101 where Name='Taches'"));
+    ASSERT_TRUE(saveEntry(QStringLiteral("healed"), 3000000));
+    EXPECT_EQ(cell(QStringLiteral("select Id from Taches where Title='healed'")), QStringLiteral("104"));
+    ASSERT_EQ(history.Undo(), CAnnulation::Outcome::Done);
+    EXPECT_EQ(cell(QStringLiteral("select Pc from NextRowId where Name='Taches'")), QStringLiteral("104"));
+}
+
 // A save whose COMMIT fails leaves the caller's record as it was: saving it
 // again inserts the row instead of updating one that was rolled back.
 TEST_F(TwoPrograms, ASaveWhoseCommitFailedCanBeSavedAgain)

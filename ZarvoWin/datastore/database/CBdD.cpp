@@ -3,6 +3,7 @@
 #include "CAnnulation.h"
 #include "CAppData.h"
 #include "CDataChangedNotifier.h"
+#include "IdRanges.h"
 #include "ProgressDlgShared.h"
 #include "QuoteSql.h"
 #include "RegisteredMessages.h"
@@ -172,13 +173,18 @@ int CBdD::AllocateRowId(int tableCode, bool allocate)
     if (!t.hasRows())
         return -1;
     qint64 id = t->GetInt64At(0, 0);
+    // The ids this file allocates end with the counter's range: past it
+    // lie the ids another computer on the same device allocates.
+    const qint64 end = IdRanges::EndOf(id);
     // The counter may lag behind ids in use (an undo that ran after the
     // other program inserted rows, a file put together by hand): an id
-    // that is taken goes past every id of this origin (ids of an origin
-    // are 3 apart), so that the insert cannot fail on it, again and again.
+    // that is taken goes past every id of this origin in its range (ids of
+    // an origin are 3 apart), so that the insert cannot fail on it, again
+    // and again.
     if (t->GetIntAt(0, 1) != 0) {
         SQLite::MyTablePtr last = Query(Formatter::sprintf(
-            u"select max(Id) from %s where Id >= %I64d and (Id - %I64d) %% 3 = 0", {table, id, id}));
+            u"select max(Id) from %s where Id >= %I64d and Id < %I64d and (Id - %I64d) %% 3 = 0",
+            {table, id, end, id}));
         if (!last.hasRows() || LastCode() != 0)
             return -1;
         id = last->GetInt64At(0, 0) + 3;
@@ -190,9 +196,9 @@ int CBdD::AllocateRowId(int tableCode, bool allocate)
     // still in use: the other program may have taken ids after this one
     // meanwhile, and the row of this id is deleted by the undo before.
     const QString undo = Formatter::sprintf(
-        u"Update NextRowId set Pc = ifnull((select max(Id) + 3 from %s where Id >= %I64d and (Id - %I64d) %% 3 = 0), "
-        u"%I64d) where Name = '%s'",
-        {table, id, id, id, table});
+        u"Update NextRowId set Pc = ifnull((select max(Id) + 3 from %s where Id >= %I64d and Id < %I64d "
+        u"and (Id - %I64d) %% 3 = 0), %I64d) where Name = '%s'",
+        {table, id, end, id, id, table});
     if (ExecuteWithUndo(redo, undo) != 0)
         return -1;
     return static_cast<int>(id);

@@ -826,6 +826,17 @@ public:
     // there (an empty file, or none) and this one is left as purged, which
     // spares copying every page back into it.
     bool PurgeSyncedChanges(const QString &compactedInto = QString());
+    // This object's file, a device's database about to go over the file at
+    // `previousPath` (which may be missing), gets this computer's own range
+    // of ids (IdRanges): the range the file at `previousPath` allocated in,
+    // when it had one of its own; else a range where neither the copy's
+    // counters nor any of its ids of this desktop's origin lie. Every
+    // counter of the desktop (Pc) then lies in that range, above the ids of
+    // the range the copy holds already. The device's and the server's
+    // counters, and every row, are left as they are. False, with nothing
+    // changed, on an SQL error; an unreadable `previousPath` counts as no
+    // range of its own.
+    bool TakeOwnIdRange(const QString &previousPath);
 
     // ===================================================================
     // Forecasts

@@ -1,5 +1,6 @@
 // Projects, activities, hourly rates and child lists in the database.
 #include "CBdD.h"
+#include "IdRanges.h"
 
 #include "CAnnulation.h"
 #include "CAppData.h"
@@ -451,15 +452,23 @@ QString CBdD::InsertProjectStatement(int id, const tElement &e, const QString &n
 
 void CBdD::InsertForecastRow(const tForecast &f, int project, const QString &predecessors)
 {
+    // Plan rows are matched by rowid across computers: this computer's take
+    // rowids in the range of its own ids (that of its project counter), as
+    // its records do, and never follow another computer's rowids.
+    qint64 start = 0;
+    SQLite::MyTablePtr counter = Query(u"select Pc from NextRowId where Name='Projets'");
+    if (counter.hasRows())
+        start = qint64(IdRanges::RangeOf(counter->GetInt64At(0, 0))) * IdRanges::Size;
     ExecuteWithUndo(
         Formatter::sprintf(
-            u"insert into Forecast (IdProject, IdActivity, Prevu, TypePrevu, DureeSupp, "
+            u"insert into Forecast (rowid, IdProject, IdActivity, Prevu, TypePrevu, DureeSupp, "
             u"TypeDureeSupp, DateDebut, TypeDateDebut, DateFin, TypeDateFin, DateAlerte, "
             u"Predecesseurs, Delta, TypeDelta, Priority, Status, Total, bJours, bModeAuto, "
             u"bPrevuAuto, Title, Notes, Deleted) values "
-            u"(%d,%d,%d,%d,%d,%d,%I64d,%d,%I64d,%d,%I64d,'%s',%d,%d,%d,%d,%I64d,%d,%d,%d,"
+            u"((select ifnull(max(rowid), %I64d) + 1 from Forecast where rowid >= %I64d and rowid < %I64d),"
+            u"%d,%d,%d,%d,%d,%d,%I64d,%d,%I64d,%d,%I64d,'%s',%d,%d,%d,%d,%I64d,%d,%d,%d,"
             u"'%s','%s',0)",
-            {project, f.IdActivity, f.Prevu, f.TypePrevu, f.DureeSupp, f.TypeDureeSupp, f.DateDebut,
+            {start, start, start + IdRanges::Size, project, f.IdActivity, f.Prevu, f.TypePrevu, f.DureeSupp, f.TypeDureeSupp, f.DateDebut,
              f.TypeDateDebut, f.DateFin, f.TypeDateFin, f.DateAlerte, QuoteSql(predecessors), 0, 0,
              f.Priority, f.Status, f.Total, f.bJours ? 1 : 0, f.bModeAuto ? 1 : 0, f.bPrevuAuto ? 1 : 0,
              QuoteSql(f.Title), QuoteSql(f.Notes)}),

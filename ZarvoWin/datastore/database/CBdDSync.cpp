@@ -3,6 +3,7 @@
 // the check of a device copy and the purge that ends a synchronisation.
 #include "CBdD.h"
 #include "CDatabaseFile.h"
+#include "IdRanges.h"
 
 #include "Clock.h"
 #include "Formatter.h"
@@ -10,6 +11,9 @@
 #include "QuoteSql.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QSysInfo>
 
 #include <sqlite3.h>
 
@@ -235,6 +239,130 @@ bool CBdD::PurgeSyncedChanges(const QString &compactedInto)
              == 0;
     if (!ok) {
         LogSqlError(QStringLiteral("PurgeSyncedChanges"));
+        return false;
+    }
+    m_connection->SetLastCode(kept);
+    return true;
+}
+
+namespace {
+
+// The desktop counters of a file's NextRowId by table name; those that are
+// not whole numbers are left out. Nothing when the read failed.
+std::optional<QHash<QString, qint64>> DesktopCounters(SQLite::CmyDataBase &db)
+{
+    SQLite::MyTablePtr t = db.Query(u"select Name, Pc from NextRowId");
+    if (!t || db.GetLastCode() != 0)
+        return std::nullopt;
+    QHash<QString, qint64> counters;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        bool number = false;
+        const qint64 value = t->GetCell(r, 1).trimmed().toLongLong(&number);
+        if (number)
+            counters.insert(t->GetCell(r, 0), value);
+    }
+    return counters;
+}
+
+} // namespace
+
+bool CBdD::TakeOwnIdRange(const QString &previousPath)
+{
+    if (!IsOpen())
+        return false;
+    // Each table with its seed, the desktop counter of a new file.
+    const struct
+    {
+        int code;
+        qint64 seed;
+    } tables[] = {{TableProjets, 32}, {TableActivites, 32}, {TableTauxHoraire, 2}, {TableTaches, 101}, {TableFavoris, 2}};
+
+    // The range of the file this computer had: a computer keeps its range
+    // through every copy it takes. A file still in range 0 (a new one, or
+    // one that never took a copy) has none of its own.
+    int range = 0;
+    std::optional<QHash<QString, qint64>> before;
+    if (QFileInfo(previousPath).isFile()) {
+        SQLite::CmyDataBase previous;
+        if (previous.OpenReadOnly(previousPath) == 0)
+            before = DesktopCounters(previous);
+    }
+    if (before) {
+        for (const qint64 counter : std::as_const(*before))
+            range = qMax(range, IdRanges::RangeOf(counter));
+    }
+    if (range > IdRanges::Last)
+        range = 0;
+
+    const int kept = m_connection->GetLastCode();
+    m_connection->SetLastCode(0);
+    const std::optional<QHash<QString, qint64>> counters = DesktopCounters(*m_connection);
+    bool ok = counters.has_value();
+    if (ok && range == 0) {
+        // The ranges other computers allocate in, as far as the device
+        // tells: those of its counters, and those of its rows made by a
+        // desktop.
+        QSet<int> used{0};
+        for (const auto &table : tables) {
+            const QString name = TableName(table.code);
+            const auto counter = counters->constFind(name);
+            if (counter == counters->constEnd())
+                continue;
+            used.insert(IdRanges::RangeOf(*counter));
+            SQLite::MyTablePtr ranges = Query(Platform::Formatter::sprintf(
+                u"select distinct Id / %I64d from %s where Id >= 0 and Id %% 3 = %I64d",
+                {IdRanges::Size, name, *counter % 3}));
+            ok = ranges && m_connection->GetLastCode() == 0;
+            if (!ok)
+                break;
+            for (int r = 0; r < ranges->rowCount(); ++r)
+                used.insert(int(ranges->GetInt64At(r, 0)));
+        }
+        // The file this computer keeps, on this computer: two computers
+        // that both take a copy before either synchronised start their
+        // search apart.
+        const QByteArray seed = previousPath.toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n'
+                                + QSysInfo::machineHostName().toUtf8();
+        if (ok)
+            range = IdRanges::FreeRange(used, seed);
+    }
+    if (ok && range > 0) {
+        const bool began = m_connection->BeginTransaction();
+        ok = began;
+        for (const auto &table : tables) {
+            if (!ok)
+                break;
+            const QString name = TableName(table.code);
+            const auto counter = counters->constFind(name);
+            if (counter == counters->constEnd())
+                continue;
+            qint64 next = IdRanges::StartOf(range, table.seed);
+            if (before) {
+                const auto mine = before->constFind(name);
+                if (mine != before->constEnd() && IdRanges::RangeOf(*mine) == range)
+                    next = qMax(next, *mine);
+            }
+            if (IdRanges::RangeOf(*counter) == range)
+                next = qMax(next, *counter);
+            // Above every id of this origin the range holds already.
+            const qint64 start = qint64(range) * IdRanges::Size;
+            SQLite::MyTablePtr last = Query(Platform::Formatter::sprintf(
+                u"select max(Id) from %s where Id >= %I64d and Id < %I64d and (Id - %I64d) %% 3 = 0",
+                {name, start, start + IdRanges::Size, next}));
+            ok = last && m_connection->GetLastCode() == 0;
+            if (ok && last.hasRows() && !last->GetCell(0, 0).isEmpty())
+                next = qMax(next, last->GetInt64At(0, 0) + 3);
+            ok = ok
+                 && Execute(Platform::Formatter::sprintf(u"update NextRowId set Pc=%I64d where Name='%s'",
+                                                         {next, name}))
+                        == 0;
+        }
+        ok = ok && CommitWithRetry(*m_connection);
+        if (!ok && began)
+            m_connection->RollbackAfterFailure();
+    }
+    if (!ok) {
+        LogSqlError(QStringLiteral("TakeOwnIdRange"));
         return false;
     }
     m_connection->SetLastCode(kept);

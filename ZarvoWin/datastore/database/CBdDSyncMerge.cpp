@@ -3,6 +3,7 @@
 // database; and the carrying over of the favourites' order and of the rates
 // made in place of others.
 #include "CBdD.h"
+#include "IdRanges.h"
 #include "SyncReviewList.h"
 #include "SyncSteps.h"
 
@@ -330,7 +331,10 @@ private:
 
     // Each id counter of the copy becomes the larger of both sides, column
     // by column; a counter only the local side has is copied. A value that
-    // is not a number gives way to the other side's.
+    // is not a number gives way to the other side's. This computer's own
+    // counter (Pc) stays in its range: the copy is written over the local
+    // database, and a counter moved into the range of another computer on
+    // the device would make its ids again.
     bool CarryIdCounters()
     {
         if (!Sound())
@@ -356,8 +360,13 @@ private:
             for (int c = 0; c < 3; ++c) {
                 const std::optional<qint64> local = Number(ours->GetCell(r, c + 1));
                 const std::optional<qint64> device = Number(theirs->GetCell(*found, c + 1));
-                if (local && (!device || *device < *local))
-                    sets << Formatter::sprintf(u"%s=%I64d", {columns[c], *local});
+                if (!local)
+                    continue;
+                const qint64 carried = !device ? *local
+                                       : c == 1 ? IdRanges::CarriedCounter(*local, *device)
+                                                : qMax(*local, *device);
+                if (!device || carried != *device)
+                    sets << Formatter::sprintf(u"%s=%I64d", {columns[c], carried});
             }
             if (!sets.isEmpty())
                 m_copy.Execute(Formatter::sprintf(u"update NextRowId set %s where Name is %s", {sets.join(u','), name}));
