@@ -6,6 +6,8 @@
 #include "TrayStandby.h"
 #include "TrayWindowFixture.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -1294,6 +1296,90 @@ TEST_F(TrayWindowTest, ItsStopAndItsStandbyStopGiveWayToTheMeetingsTheTaskRanInt
             app.reset();
             CAppData::Clear();
         }
+    }
+}
+
+// Two entries run side by side (one from this computer since 09:00, one a
+// device's since 09:30) through a meeting drawn for 10:00-10:30. Each stop
+// the tray makes at 12:00 — the standby, Pause in its menu, its task button
+// and the time button of its summary — ends both, each giving way to the
+// meeting and neither to the other, exactly as "Terminer toutes les tâches"
+// in the main window's list of running entries ends them.
+TEST_F(TrayWindowTest, EachStopOfTheTrayEndsEveryEntryRunningSideBySide)
+{
+    const auto rows = [](const QString &database) {
+        SQLite::CmyDataBase db;
+        db.OpenReadOnly(database);
+        SQLite::MyTablePtr t = db.Query(u"select group_concat(Title||' '||strftime('%H:%M', Debut, 'unixepoch', "
+                                        u"'localtime')||'-'||case Fin when 0 then '...' else strftime('%H:%M', Fin, "
+                                        u"'unixepoch', 'localtime') end, ', ') from (select * from Taches where "
+                                        u"Deleted=0 order by Debut, Id)");
+        return t.hasRows() ? t->GetCell(0, 0) : QStringLiteral("<none>");
+    };
+    const QString ended = QStringLiteral("ici 09:00-10:00, appareil 09:30-10:00, réunion 10:00-10:30, "
+                                         "ici 10:30-12:00, appareil 10:30-12:00");
+    const struct
+    {
+        const char *what;
+        std::function<void()> stop;
+    } ways[] = {
+        {"the standby", [this] { window->OnSuspend(); }},
+        {"Pause in the menu",
+         [this] {
+             window->ShowPopupMenu(QPoint(0, 0));
+             QAction *pause = menuItem(Pause);
+             ASSERT_NE(pause, nullptr);
+             ASSERT_TRUE(pause->isEnabled());
+             pause->trigger();
+             window->PopupMenu()->close();
+         }},
+        {"the task button", [this] { window->TaskButton()->click(); }},
+        {"the summary's time button", [this] { window->Summary()->TaskButton()->click(); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.what);
+        now = at(12, 0);
+        {
+            SQLite::CmyDataBase db;
+            ASSERT_EQ(db.Open(path), 0);
+            ASSERT_EQ(db.Execute(u"delete from Taches"), 0);
+        }
+        put(101, at(9, 0), 0);
+        put(102, at(9, 30), 0);
+        put(103, at(10, 0), at(10, 30));
+        {
+            SQLite::CmyDataBase db;
+            ASSERT_EQ(db.Open(path), 0);
+            ASSERT_EQ(db.Execute(u"update Taches set Title='ici' where Id=101"), 0);
+            ASSERT_EQ(db.Execute(u"update Taches set Title='appareil' where Id=102"), 0);
+            // Drawn at 08:00, before it began.
+            ASSERT_EQ(db.Execute(QStringLiteral("update Taches set Title='réunion', Date_Modif=%1 where Id=103")
+                                     .arg(at(8, 0))),
+                      0);
+        }
+        // The main window's list ends both on a copy of the same file.
+        const QString twin = folder + QStringLiteral("twin.sdb");
+        QFile::remove(twin);
+        ASSERT_TRUE(QFile::copy(path, twin));
+        {
+            CBdD main(twin);
+            ASSERT_TRUE(main.StopTimeEntries({101, 102}, now));
+        }
+        ASSERT_EQ(rows(twin), ended);
+
+        start();
+        ASSERT_EQ(app->InHand().Running().size(), 2u);
+        MessageBoxAnswers answers;
+        answers.AnswerNotices();
+        way.stop();
+        EXPECT_TRUE(answers.AskedBoxes().empty());
+        EXPECT_EQ(rows(path), rows(twin));
+        EXPECT_EQ(cell(QStringLiteral("select count(*) from Taches where Deleted=0 and Fin=0")), QStringLiteral("0"))
+            << "nothing runs on";
+        window = nullptr;
+        app.reset();
+        CAppData::Clear();
+        TrayStandby::Clear(settings, TrayStandby::Read(settings));
     }
 }
 
