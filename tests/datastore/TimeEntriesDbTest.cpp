@@ -184,6 +184,36 @@ TEST_F(TimeEntriesDb, ReadsOneEntryTheTaskInHandAndTheRunningOnes)
     EXPECT_EQ(running[0].endSlot, 1);
 }
 
+// The entry last worked ended at 12:00; a deleted entry beside it is
+// never the task in hand, even where the rule among entries ending at the
+// same second (the latest start, then the highest id) would pick it, nor
+// when it ends last of all or is left running.
+TEST_F(TimeEntriesDb, ADeletedEntryIsNeverTheTaskInHandEvenEndingWithTheEntryLastWorked)
+{
+    const struct
+    {
+        const char *what;
+        qint64 debut, fin;
+        int id;
+    } cases[] = {
+        {"ending at the same second, begun later", at(11, 0), at(12, 0), 2},
+        {"ending at the same second, begun with it, a higher id", at(8, 0), at(12, 0), 9},
+        {"ending after it, the last of all", at(12, 0), at(13, 0), 3},
+        {"left running", at(13, 0), Running, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(db->Execute(u"delete from Taches"), 0);
+        put(1, at(8, 0), at(12, 0), 32, 31, "travaillé");
+        put(c.id, c.debut, c.fin, 40, 41, "supprimé", 1);
+        TaskInHand hand;
+        ASSERT_TRUE(db->GetTaskInHand(hand, at(18, 0)));
+        EXPECT_FALSE(hand.IsRunning());
+        EXPECT_EQ(hand.Entry().Id, 1);
+        EXPECT_EQ(hand.Entry().Title, QStringLiteral("travaillé"));
+    }
+}
+
 // The task in hand and the recent combinations are read from the top of
 // indexes; they must be what the plain statements over the whole table
 // give: the running entry that started last, else the live entry that
