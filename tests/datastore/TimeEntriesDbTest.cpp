@@ -184,6 +184,36 @@ TEST_F(TimeEntriesDb, ReadsOneEntryTheTaskInHandAndTheRunningOnes)
     EXPECT_EQ(running[0].endSlot, 1);
 }
 
+// The entry last worked ended at 12:00; a deleted entry beside it is
+// never the task in hand, even where the rule among entries ending at the
+// same second (the latest start, then the highest id) would pick it, nor
+// when it ends last of all or is left running.
+TEST_F(TimeEntriesDb, ADeletedEntryIsNeverTheTaskInHandEvenEndingWithTheEntryLastWorked)
+{
+    const struct
+    {
+        const char *what;
+        qint64 debut, fin;
+        int id;
+    } cases[] = {
+        {"ending at the same second, begun later", at(11, 0), at(12, 0), 2},
+        {"ending at the same second, begun with it, a higher id", at(8, 0), at(12, 0), 9},
+        {"ending after it, the last of all", at(12, 0), at(13, 0), 3},
+        {"left running", at(13, 0), Running, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(db->Execute(u"delete from Taches"), 0);
+        put(1, at(8, 0), at(12, 0), 32, 31, "travaillé");
+        put(c.id, c.debut, c.fin, 40, 41, "supprimé", 1);
+        TaskInHand hand;
+        ASSERT_TRUE(db->GetTaskInHand(hand, at(18, 0)));
+        EXPECT_FALSE(hand.IsRunning());
+        EXPECT_EQ(hand.Entry().Id, 1);
+        EXPECT_EQ(hand.Entry().Title, QStringLiteral("travaillé"));
+    }
+}
+
 // The task in hand and the recent combinations are read from the top of
 // indexes; they must be what the plain statements over the whole table
 // give: the running entry that started last, else the live entry that
@@ -1416,6 +1446,91 @@ TEST_F(TimeEntriesDb, AStopGivesWayToNestedBackToBackAndSameStartEntries)
         }
         undoOnce();
         EXPECT_EQ(dump(), before);
+    }
+}
+
+// A meeting was drawn the day before for 10:00-10:59; it ends early and at
+// 10:40 the user starts a task. The start ends the meeting at 10:40 (and
+// tells what it was) and the task counts from 10:40: 20 minutes at 11:00,
+// beside the meeting's 40. A task that ran into the meeting since 09:30
+// ends there, giving way to it. The stop later gives way to nothing under
+// way at the task's start: stopped at 11:30 the task keeps 10:40-11:30,
+// stopped at 10:50 it keeps its 10 minutes (no empty row), and a meeting
+// written back over its start by another program takes nothing from it.
+TEST_F(TimeEntriesDb, ATaskStartedDuringAMeetingUnderWayEndsItThereAndCountsFromItsStart)
+{
+    // The live rows in start order, "title hh:mm-hh:mm" ("hh:mm-..." while
+    // one runs).
+    const auto rows = [this] {
+        QStringList out;
+        for (const tTacheFull &r : live()) {
+            const auto time = [](qint64 t) { return QDateTime::fromSecsSinceEpoch(t).toString(u"hh:mm"); };
+            out << r.Title + u' ' + time(r.Debut) + u'-' + (r.Fin == Running ? QStringLiteral("...") : time(r.Fin));
+        }
+        return out.join(QStringLiteral(", "));
+    };
+    const struct
+    {
+        const char *what;
+        bool ranInto;      // a task running since 09:30
+        bool writtenBack;  // the meeting put back to 10:59 after the start
+        qint64 stop;
+        const char *started;
+        const char *stopped;
+    } cases[] = {
+        {"stopped after the meeting's planned end", false, false, at(11, 30),
+         "réunion 10:00-10:40, la tâche 10:40-...", "réunion 10:00-10:40, la tâche 10:40-11:30"},
+        {"stopped before the meeting's planned end", false, false, at(10, 50),
+         "réunion 10:00-10:40, la tâche 10:40-...", "réunion 10:00-10:40, la tâche 10:40-10:50"},
+        {"a task that ran into the meeting", true, false, at(11, 30),
+         "avant 09:30-10:00, réunion 10:00-10:40, la tâche 10:40-...",
+         "avant 09:30-10:00, réunion 10:00-10:40, la tâche 10:40-11:30"},
+        {"the meeting written back over the start", false, true, at(11, 30),
+         "réunion 10:00-10:40, la tâche 10:40-...", "réunion 10:00-10:59, la tâche 10:40-11:30"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(db->Execute(u"delete from Taches"), 0);
+        if (c.ranInto)
+            put(1, at(9, 30), Running, 32, 35, "avant");
+        put(2, at(10, 0), at(10, 59), 40, 41, "réunion", 0, at(16, 0, 0, Day.addDays(-1)));
+
+        Platform::Clock::setFixedNow(at(10, 40));
+        tTacheFull task = entry(-1, at(10, 40), Running);
+        task.IdProjet = 50;
+        task.Title = QStringLiteral("la tâche");
+        std::vector<tTacheFull> cut;
+        ASSERT_TRUE(db->SaveTimeEntry(task, -1, &cut));
+        EXPECT_EQ(rows(), QString::fromUtf8(c.started));
+        ASSERT_EQ(cut.size(), 1u);
+        EXPECT_EQ(cut[0].Id, 2);
+        EXPECT_EQ(cut[0].Fin, at(10, 59)) << "the meeting as it was, to tell the user";
+        const int id = db->Query(u"select Id from Taches where Deleted=0 and Fin=0")->GetFirstInt();
+
+        // At 11:00, in the day's entries.
+        Platform::Clock::setFixedNow(at(11, 0));
+        std::vector<tTacheParams> day;
+        ASSERT_TRUE(db->LoadTimeEntries(day, Day));
+        std::vector<tDebutFin> periods;
+        for (const tTacheParams &e : day)
+            periods.push_back({e.Debut, e.Fin});
+        const qint64 from = at(0, 0);
+        const qint64 to = at(0, 0, 0, Day.addDays(1));
+        for (size_t i = 0; i < day.size(); ++i) {
+            if (day[i].Id == id) {
+                EXPECT_EQ(TimeEntryOverlap::WorkedWithin(periods, i, from, to, at(11, 0)), 20 * 60);
+            }
+            if (day[i].Id == 2) {
+                EXPECT_EQ(TimeEntryOverlap::WorkedWithin(periods, i, from, to, at(11, 0)), 40 * 60);
+            }
+        }
+
+        if (c.writtenBack) {
+            ASSERT_EQ(db->Execute(Formatter::sprintf(u"update Taches set Fin=%I64d where Id=2", {at(10, 59)})), 0);
+        }
+        Platform::Clock::setFixedNow(c.stop);
+        ASSERT_TRUE(db->StopTimeEntry(id, c.stop));
+        EXPECT_EQ(rows(), QString::fromUtf8(c.stopped));
     }
 }
 

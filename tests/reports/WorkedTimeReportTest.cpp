@@ -478,6 +478,100 @@ TEST_F(WorkedTimeReportTest, ATaskRunningThroughAMeetingCountsItsTimeOnce)
     }
 }
 
+// Two entries run side by side: one since 09:00, another since 10:30, and
+// a meeting 09:30-10:00 ended between their starts. At 12:00 the first
+// counts 2:30 (the meeting begun inside its time is the meeting's), the
+// meeting 0:30, the second 1:30, and neither gives way to the other: the
+// lines, the groups, the total, the cross table and the exports count every
+// minute once, 4:30 in all, whichever running entry comes first in the file.
+TEST_F(WorkedTimeReportTest, TwoRunningEntriesCountEveryMinuteOnceWhicheverComesFirstInTheFile)
+{
+    Platform::Clock::setFixedNow(today(12, 0));
+    struct tWorked
+    {
+        qint64 debut;
+        qint64 fin;
+        int project;
+        int rate;
+        qint64 minutes;
+    };
+    const tWorked first{today(9, 0), 0, 2, 5, 150};
+    const tWorked meeting{today(9, 30), today(10, 0), 3, 6, 30};
+    const tWorked second{today(10, 30), 0, 4, 5, 90};
+    // 150 and 90 minutes at 60.0 an hour, 30 at 90.5.
+    const double amount = 150.0 + 45.25 + 90.0;
+    const struct
+    {
+        const char *what;
+        std::vector<tWorked> inFileOrder;
+    } orders[] = {
+        {"the earlier running entry first in the file", {first, meeting, second}},
+        {"the later running entry first in the file", {second, meeting, first}},
+    };
+    for (const auto &order : orders) {
+        SCOPED_TRACE(order.what);
+        {
+            CBdD db(path);
+            ASSERT_EQ(db.Execute(u"delete from Taches"), 0);
+        }
+        std::map<int, qint64> expected; // entry id: minutes
+        int id = 1;
+        for (const tWorked &w : order.inFileOrder) {
+            put({id, w.debut, w.fin, w.project, w.rate});
+            expected[id++] = w.minutes;
+        }
+
+        CReportModel model;
+        ASSERT_TRUE(BuildReportData(definitionOf(8, false), path, std::make_shared<tReportSnapshot>(snapshot), model,
+                                    nullptr)
+                        .Ok);
+        const int duration = column(model, 5);
+        const int cost = column(model, 7);
+        ASSERT_GE(duration, 0);
+        ASSERT_GE(cost, 0);
+        std::map<int, qint64> lines;
+        std::map<int, qint64> groups; // project: seconds
+        const CReportRowTree &tree = model.Tree();
+        for (const CTreeItem *row = tree.FirstRoot(); row; row = tree.GetNextItem(tree.FirstRoot(), row, false)) {
+            tReportCellValue value;
+            if (const tReportEntry *e = row->Item().EntryOf()) {
+                ASSERT_TRUE(model.GetCellValue(duration, row, value));
+                lines[int(e->Id)] = qint64(value.Value) / 60;
+            } else if (const tReportGroupLine *group = row->Item().GroupLineOf(); group && row != model.TotalRow()) {
+                groups[group->KeyId] = group->Duree;
+            }
+        }
+        EXPECT_EQ(lines, expected);
+        // Clients > Alpha hold the first entry and, in Alpha-Web, the
+        // meeting; Interne the second entry.
+        EXPECT_EQ(groups, (std::map<int, qint64>{{1, 180 * 60}, {2, 180 * 60}, {3, 30 * 60}, {4, 90 * 60}}));
+        const tReportGroupLine *total = model.TotalRow()->Item().GroupLineOf();
+        EXPECT_EQ(total->Duree, 270 * 60);
+        EXPECT_NEAR(total->Cout, amount, 1e-6);
+
+        CReportModel byDay;
+        ASSERT_TRUE(BuildReportData(definitionOf(8, true), path, std::make_shared<tReportSnapshot>(snapshot), byDay,
+                                    nullptr)
+                        .Ok);
+        EXPECT_EQ(byDay.TotalRow()->Item().TotalLineOf()->Sums, (std::vector<qint64>{270 * 60, 270 * 60}))
+            << "today's column and the row's total";
+
+        // The exports write the total row first.
+        const QString csv = TestFolders::file(QStringLiteral("side-by-side.csv"));
+        ASSERT_TRUE(ReportCsvExport::Write(model, csv, 0, QStringLiteral(";")));
+        const std::vector<QStringList> read = CsvReadBack::read(csv, QStringLiteral(";"));
+        ASSERT_GE(read.size(), 2u);
+        EXPECT_EQ(read[1].value(duration), QStringLiteral("4:30"));
+        const QString xls = TestFolders::file(QStringLiteral("side-by-side.xls"));
+        ASSERT_EQ(ReportXlsExport::Write(model, xls, 1), ReportXlsExport::Result::Written);
+        const ReadBack::Check check = ReadBack::read(xls);
+        ASSERT_TRUE(check.ran);
+        const auto cells = ReadBack::cellsOf(check.result.value("sheets").toArray().at(0).toObject());
+        EXPECT_NEAR(cells.at({1, duration}).value.toDouble(), 270.0 / (24 * 60), 1e-9);
+        EXPECT_NEAR(cells.at({1, cost}).value.toDouble(), amount, 1e-6);
+    }
+}
+
 // The report window: the grid's total row and groups show the time worked,
 // its print lines and its spreadsheet and CSV exports write the same; once
 // the clock has moved past the meeting a refresh shows the new figures.

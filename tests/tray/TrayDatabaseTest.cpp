@@ -308,8 +308,8 @@ TEST_F(TrayDatabaseTest, EntriesRunSideBySideStopTogetherAroundTheirMeetings)
 }
 
 // The task in hand is the live running entry, else the live entry that
-// ended last at or before now: neither the one that started last nor a
-// meeting planned for later.
+// ended last at or before now: neither the one that started last, nor a
+// meeting planned for later, nor a deleted entry, even one ending with it.
 TEST_F(TrayDatabaseTest, TheTaskInHandIsTheRunningEntryOrTheOneLastWorked)
 {
     now = at(18, 0);
@@ -321,6 +321,10 @@ TEST_F(TrayDatabaseTest, TheTaskInHandIsTheRunningEntryOrTheOneLastWorked)
     put(104, at(9, 0), at(10, 0), QStringLiteral("started last"));
     put(107, at(11, 0), 0, QStringLiteral("deleted"), 1);
     put(110, at(19, 0), at(20, 0), QStringLiteral("planned"));
+    // Deleted entries that end with it (one begun later, which the rule
+    // among entries ending at the same second would pick) or after it.
+    put(108, at(16, 0), at(17, 0), QStringLiteral("deleted, same end"), 1);
+    put(109, at(17, 0), at(17, 45), QStringLiteral("deleted, later"), 1);
     ASSERT_TRUE(db.GetTaskInHand(hand, now));
     EXPECT_FALSE(hand.IsRunning());
     EXPECT_EQ(hand.Entry().Id, 101);

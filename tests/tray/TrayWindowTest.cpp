@@ -6,6 +6,8 @@
 #include "TrayStandby.h"
 #include "TrayWindowFixture.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -1247,6 +1249,92 @@ TEST_F(TrayWindowTest, TheTaskInHandDecidesThePanelTheMenuPauseResumeAndTheStand
     }
 }
 
+// Nothing runs: the user last worked 08:00-09:00, and a meeting lies
+// ahead, 10:00-10:59. The clock alone moves on (nothing is written), and
+// at each poll the task button, the summary's tip and Reprendre answer as
+// the task in hand is at that moment: the entry the user last ended while
+// the meeting is under way, and after it too when the meeting was drawn
+// ahead and merely passed; the meeting itself once it is over when its
+// row carries no stamp of when it was written (a file of another
+// program), so that it counts as worked.
+TEST_F(TrayWindowTest, TheTaskInHandFollowsTheClockAtEachPollWithNothingWritten)
+{
+    const struct
+    {
+        const char *what;
+        bool stamped; // when it was written, else no stamp
+        const char *afterIt;
+    } cases[] = {
+        {"a meeting drawn ahead at 08:30", true, "travaillé"},
+        {"a meeting without a stamp", false, "réunion"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        now = at(9, 30);
+        {
+            SQLite::CmyDataBase db;
+            ASSERT_EQ(db.Open(path), 0);
+            ASSERT_EQ(db.Execute(u"delete from Taches"), 0);
+        }
+        put(101, at(8, 0), at(9, 0));
+        put(103, at(10, 0), at(10, 59));
+        {
+            SQLite::CmyDataBase db;
+            ASSERT_EQ(db.Open(path), 0);
+            ASSERT_EQ(db.Execute(u"update Taches set Title='travaillé' where Id=101"), 0);
+            ASSERT_EQ(db.Execute(QStringLiteral("update Taches set Title='réunion', Date_Modif=%1 where Id=103")
+                                     .arg(c.stamped ? QString::number(at(8, 30)) : QStringLiteral("NULL"))),
+                      0);
+        }
+        start();
+        CMyMFCButton *summary = window->Summary()->TaskButton();
+        CTrayToolTip *summaryTip = summary->findChild<CTrayToolTip *>();
+        ASSERT_NE(summaryTip, nullptr);
+        // What the task button paints first and the summary's tip names
+        // first: the title of the entry shown.
+        const auto shown = [&] {
+            window->TaskButton()->grab();
+            QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), summary->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(summary, &help);
+            const QString button =
+                window->TaskButton()->PaintedLines().empty() ? QString() : window->TaskButton()->PaintedLines()[0].value;
+            return button + u'|' + summaryTip->Content().description.section(u'\n', 0, 0);
+        };
+        const QString before = cell(QStringLiteral("select Value from Infos where Name='Modif'"));
+        EXPECT_EQ(shown(), QStringLiteral("travaillé|travaillé"));
+        const struct
+        {
+            qint64 at;
+            const char *title;
+        } moments[] = {{at(10, 30), "travaillé"}, {at(11, 5), c.afterIt}};
+        for (const auto &m : moments) {
+            now = m.at;
+            window->OnPollTimer();
+            const QString title = QString::fromUtf8(m.title);
+            EXPECT_EQ(shown(), title + u'|' + title) << "at " << QDateTime::fromSecsSinceEpoch(now).toString().toStdString();
+        }
+        EXPECT_EQ(cell(QStringLiteral("select Value from Infos where Name='Modif'")), before) << "nothing written";
+
+        // Reprendre in the menu runs a copy of it from now.
+        MessageBoxAnswers answers;
+        answers.AnswerNotices();
+        window->ShowPopupMenu(QPoint(0, 0));
+        QAction *resume = menuItem(Resume);
+        ASSERT_NE(resume, nullptr);
+        ASSERT_TRUE(resume->isEnabled());
+        resume->trigger();
+        window->PopupMenu()->close();
+        EXPECT_EQ(cell(QStringLiteral("select Title||' '||Debut from Taches where Deleted=0 and Fin=0")),
+                  QString::fromUtf8(c.afterIt) + u' ' + QString::number(now));
+        EXPECT_EQ(cell(QStringLiteral("select Debut||'-'||Fin from Taches where Id=103")),
+                  QStringLiteral("%1-%2").arg(at(10, 0)).arg(at(10, 59)))
+            << "the meeting is left as it was";
+        window = nullptr;
+        app.reset();
+        CAppData::Clear();
+    }
+}
+
 // The tray's stops at 12:00 of the task running since 09:30, by its task
 // button and by a standby, give way to the meetings planned inside its
 // time as the main window's Pause does: the task keeps its time up to the
@@ -1294,6 +1382,90 @@ TEST_F(TrayWindowTest, ItsStopAndItsStandbyStopGiveWayToTheMeetingsTheTaskRanInt
             app.reset();
             CAppData::Clear();
         }
+    }
+}
+
+// Two entries run side by side (one from this computer since 09:00, one a
+// device's since 09:30) through a meeting drawn for 10:00-10:30. Each stop
+// the tray makes at 12:00 — the standby, Pause in its menu, its task button
+// and the time button of its summary — ends both, each giving way to the
+// meeting and neither to the other, exactly as "Terminer toutes les tâches"
+// in the main window's list of running entries ends them.
+TEST_F(TrayWindowTest, EachStopOfTheTrayEndsEveryEntryRunningSideBySide)
+{
+    const auto rows = [](const QString &database) {
+        SQLite::CmyDataBase db;
+        db.OpenReadOnly(database);
+        SQLite::MyTablePtr t = db.Query(u"select group_concat(Title||' '||strftime('%H:%M', Debut, 'unixepoch', "
+                                        u"'localtime')||'-'||case Fin when 0 then '...' else strftime('%H:%M', Fin, "
+                                        u"'unixepoch', 'localtime') end, ', ') from (select * from Taches where "
+                                        u"Deleted=0 order by Debut, Id)");
+        return t.hasRows() ? t->GetCell(0, 0) : QStringLiteral("<none>");
+    };
+    const QString ended = QStringLiteral("ici 09:00-10:00, appareil 09:30-10:00, réunion 10:00-10:30, "
+                                         "ici 10:30-12:00, appareil 10:30-12:00");
+    const struct
+    {
+        const char *what;
+        std::function<void()> stop;
+    } ways[] = {
+        {"the standby", [this] { window->OnSuspend(); }},
+        {"Pause in the menu",
+         [this] {
+             window->ShowPopupMenu(QPoint(0, 0));
+             QAction *pause = menuItem(Pause);
+             ASSERT_NE(pause, nullptr);
+             ASSERT_TRUE(pause->isEnabled());
+             pause->trigger();
+             window->PopupMenu()->close();
+         }},
+        {"the task button", [this] { window->TaskButton()->click(); }},
+        {"the summary's time button", [this] { window->Summary()->TaskButton()->click(); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.what);
+        now = at(12, 0);
+        {
+            SQLite::CmyDataBase db;
+            ASSERT_EQ(db.Open(path), 0);
+            ASSERT_EQ(db.Execute(u"delete from Taches"), 0);
+        }
+        put(101, at(9, 0), 0);
+        put(102, at(9, 30), 0);
+        put(103, at(10, 0), at(10, 30));
+        {
+            SQLite::CmyDataBase db;
+            ASSERT_EQ(db.Open(path), 0);
+            ASSERT_EQ(db.Execute(u"update Taches set Title='ici' where Id=101"), 0);
+            ASSERT_EQ(db.Execute(u"update Taches set Title='appareil' where Id=102"), 0);
+            // Drawn at 08:00, before it began.
+            ASSERT_EQ(db.Execute(QStringLiteral("update Taches set Title='réunion', Date_Modif=%1 where Id=103")
+                                     .arg(at(8, 0))),
+                      0);
+        }
+        // The main window's list ends both on a copy of the same file.
+        const QString twin = folder + QStringLiteral("twin.sdb");
+        QFile::remove(twin);
+        ASSERT_TRUE(QFile::copy(path, twin));
+        {
+            CBdD main(twin);
+            ASSERT_TRUE(main.StopTimeEntries({101, 102}, now));
+        }
+        ASSERT_EQ(rows(twin), ended);
+
+        start();
+        ASSERT_EQ(app->InHand().Running().size(), 2u);
+        MessageBoxAnswers answers;
+        answers.AnswerNotices();
+        way.stop();
+        EXPECT_TRUE(answers.AskedBoxes().empty());
+        EXPECT_EQ(rows(path), rows(twin));
+        EXPECT_EQ(cell(QStringLiteral("select count(*) from Taches where Deleted=0 and Fin=0")), QStringLiteral("0"))
+            << "nothing runs on";
+        window = nullptr;
+        app.reset();
+        CAppData::Clear();
+        TrayStandby::Clear(settings, TrayStandby::Read(settings));
     }
 }
 
