@@ -326,6 +326,17 @@ CDatabaseFile::LockResult DeviceExchange::HoldDatabase(const CDatabaseFile::Chan
         lock.Release();
         return device.isEmpty() ? CDatabaseFile::LockResult::Failed : CDatabaseFile::LockResult::ChangedMeanwhile;
     }
+    // A file that keeps no log is replaced through a new file beside it. A
+    // folder that takes none would fail the write only once the run has
+    // kept its record and marked the local database: it is refused here,
+    // with nothing written. Looked at with the rights the write is made
+    // with, which may be fewer than the user's own.
+    if (!mark.KeepsLog()
+        && ::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(device).absolutePath()).constData(), W_OK, AT_EACCESS)
+               != 0) {
+        lock.Release();
+        return CDatabaseFile::LockResult::Failed;
+    }
     return CDatabaseFile::LockIfUnchanged(device, mark, lock);
 }
 

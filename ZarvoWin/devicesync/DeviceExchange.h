@@ -150,8 +150,9 @@ public:
     // held (no other connection commits to it until `lock` is released)
     // while its change mark is still `mark`, the one read with the copy
     // compared. Anything else (ChangedMeanwhile also when another
-    // connection is writing it now, or a journal lies beside it) leaves
-    // `lock` free.
+    // connection is writing it now, or a journal lies beside it; Failed
+    // also when the file keeps no log and its folder takes no new file, the
+    // write's way in) leaves `lock` free.
     CDatabaseFile::LockResult HoldDatabase(const CDatabaseFile::ChangeMark &mark, CDatabaseFile::WriteLock &lock) const;
     // The run's write: a local database as the device database (as
     // CopyDatabaseToDevice writes it), only over the state `mark` tells,

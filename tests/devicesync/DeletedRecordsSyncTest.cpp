@@ -4,7 +4,9 @@
 // side written the named records stay marked deleted and the others go;
 // the side copied from is left as it was; a report built from each side
 // written by the program's own build shows the entry under the same names,
-// with the same hours and amount as before.
+// with the same hours and amount as before, and the favourites list the
+// favourite under its activity's name. Also where the device's copy was
+// taken before the records were made: the run brings them to both sides.
 #include "BuildReportData.h"
 #include "CAnnulation.h"
 #include "CAppData.h"
@@ -24,6 +26,7 @@
 #include "SyncRun.h"
 #include "TestFolders.h"
 #include "UserSyncSetup.h"
+#include "tFavorite.h"
 #include "tReportDefinition.h"
 #include "tReportSnapshot.h"
 
@@ -67,6 +70,13 @@ struct Report
     double cost = 0.0;
 };
 
+// When the device's copy of this computer's database was taken.
+enum class DeviceCopy {
+    BeforeTheRecords,   // the records were made, booked to and deleted since
+    BeforeTheDeletions, // they were made and booked to before, deleted since
+    AfterTheDeletions,  // the device holds them deleted already
+};
+
 class DeletedRecordsSyncTest : public ::testing::Test
 {
 protected:
@@ -93,11 +103,11 @@ protected:
     // records, an entry of two hours on "Audit informatique",
     // "Déplacement" and "Conseil" (90 €) on Friday 1 March 2024, a
     // favourite of "Réunion"; then, an hour later, every record deleted.
-    // The device holds the same database as it was before the deletions,
-    // or after them.
+    // The device holds the same database as it was before the records were
+    // made, before the deletions, or after them.
     // Each in a folder of its own: the program never makes again a
     // current database that went.
-    void prepare(int folder, bool deviceAfterDeletions)
+    void prepare(int folder, DeviceCopy deviceCopy)
     {
         local = TestFolders::file(QStringLiteral("users %1/Léa/Zarvo.sdb").arg(folder));
         CBdD::CloseSharedConnection();
@@ -111,6 +121,10 @@ protected:
         QDir().mkpath(QFileInfo(local).absolutePath());
         QDir().mkpath(QFileInfo(deviceDb).absolutePath());
         CAppData::SetCurrentDatabasePath(local);
+        if (deviceCopy == DeviceCopy::BeforeTheRecords) {
+            ASSERT_TRUE(CBdD().IsOpen());
+            copyToDevice();
+        }
         audit = saveProject(QStringLiteral("Audit informatique"));
         oldProject = saveProject(QStringLiteral("Ancien projet"));
         travel = save(&CBdD::SaveActivity, QStringLiteral("Déplacement"));
@@ -132,7 +146,7 @@ protected:
                           {meeting, At(2024, 3, 1, 10)})),
                       0);
         }
-        if (!deviceAfterDeletions)
+        if (deviceCopy == DeviceCopy::BeforeTheDeletions)
             copyToDevice();
         // Deleted an hour later.
         Platform::Clock::setFixedNow(At(2024, 3, 4, 11));
@@ -146,7 +160,7 @@ protected:
                 ASSERT_TRUE(db.DeleteRate(rate));
         }
         CBdD::CloseSharedConnection();
-        if (deviceAfterDeletions)
+        if (deviceCopy == DeviceCopy::AfterTheDeletions)
             copyToDevice();
         exchange = DeviceExchange(TestFolders::file(QStringLiteral("Device")));
         ASSERT_TRUE(exchange.Connect());
@@ -206,19 +220,40 @@ protected:
         return QCryptographicHash::hash(TestFolders::readFile(path), QCryptographicHash::Sha256);
     }
 
+    // The records of a side read into `read` as the program reads them.
+    static void load(const QString &path, CProjectStore &read)
+    {
+        CAppData::SetProjectStore(&read);
+        CBdD db(path, CBdD::ReadOnly);
+        EXPECT_TRUE(db.IsOpen());
+        db.LoadActivities(nullptr, nullptr, true, QString());
+        db.LoadRates(nullptr, nullptr);
+        db.LoadProjects(-1, nullptr);
+    }
+
+    // The favourites of a side as the list by activity names them.
+    QStringList favouritesOf(const QString &path)
+    {
+        CProjectStore read;
+        load(path, read);
+        std::vector<tFavorite> favourites;
+        {
+            CBdD db(path, CBdD::ReadOnly);
+            EXPECT_TRUE(db.ReadFavorites(CBdD::FavoritesByActivity, favourites));
+        }
+        CAppData::SetProjectStore(&store);
+        QStringList names;
+        for (const tFavorite &f : favourites)
+            names << f.ActivityName;
+        return names;
+    }
+
     // The report of the whole database by project and activity, from the
     // store read as the program reads it and the program's build.
     Report reportOf(const QString &path)
     {
         CProjectStore read;
-        CAppData::SetProjectStore(&read);
-        {
-            CBdD db(path, CBdD::ReadOnly);
-            EXPECT_TRUE(db.IsOpen());
-            db.LoadActivities(nullptr, nullptr, true, QString());
-            db.LoadRates(nullptr, nullptr);
-            db.LoadProjects(-1, nullptr);
-        }
+        load(path, read);
         const auto snapshot = std::make_shared<tReportSnapshot>(tReportSnapshot::Take(&read));
         CAppData::SetProjectStore(&store);
         tReportDefinition definition;
@@ -271,28 +306,34 @@ TEST_F(DeletedRecordsSyncTest, ARecordInUseStaysMarkedDeletedOnEverySideWrittenW
     const struct
     {
         const char *name;
-        bool deviceAfterDeletions;
+        DeviceCopy deviceCopy;
         std::vector<Step> steps;
     } cases[] = {
-        {"deleted here, synchronised, then copied both ways", false,
+        {"deleted here, synchronised, then copied both ways", DeviceCopy::BeforeTheDeletions,
          {Step::Synchronise, Step::CopyToDevice, Step::CopyToLocal}},
-        {"deleted on both sides, copied to the device", true, {Step::CopyToDevice}},
-        {"deleted on both sides, copied to this computer", true, {Step::CopyToLocal}},
+        {"deleted on both sides, copied to the device", DeviceCopy::AfterTheDeletions, {Step::CopyToDevice}},
+        {"deleted on both sides, copied to this computer", DeviceCopy::AfterTheDeletions, {Step::CopyToLocal}},
+        // The device never had them: the run brings them, the favourite's
+        // activity, which nothing else names, among them.
+        {"made, booked to and deleted here since the device's copy, then synchronised", DeviceCopy::BeforeTheRecords,
+         {Step::Synchronise}},
     };
     // The entry's project, activity and rate, and the favourite's activity;
     // the unused project, activity and rate are gone.
     const QString kept = QStringLiteral("Audit informatique, Déplacement, Réunion, Conseil");
+    const QStringList favourites{QStringLiteral("Réunion (activité supprimée)")};
     const Report before{{QStringLiteral("Audit informatique (projet supprimé) > Déplacement (activité supprimée) = 120")},
                         120,
                         180.0};
     int folder = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(prepare(++folder, c.deviceAfterDeletions));
+        ASSERT_NO_FATAL_FAILURE(prepare(++folder, c.deviceCopy));
         const Report first = reportOf(local);
         EXPECT_EQ(first.groups, before.groups);
         EXPECT_EQ(first.minutes, before.minutes);
         EXPECT_DOUBLE_EQ(first.cost, before.cost);
+        EXPECT_EQ(favouritesOf(local), favourites);
         for (const Step step : c.steps) {
             SCOPED_TRACE(int(step));
             std::vector<QString> written;
@@ -323,6 +364,7 @@ TEST_F(DeletedRecordsSyncTest, ARecordInUseStaysMarkedDeletedOnEverySideWrittenW
                 EXPECT_EQ(after.groups, before.groups);
                 EXPECT_EQ(after.minutes, before.minutes);
                 EXPECT_DOUBLE_EQ(after.cost, before.cost);
+                EXPECT_EQ(favouritesOf(side), favourites);
             }
         }
     }

@@ -1410,7 +1410,8 @@ TEST_F(StoppedRunTest, AnEntrySavedAfterTheComparisonInItsSecondIsNeverWrittenOv
 // busy, and saves once the device is written. A run that does not know the
 // state the analysis compared, or that finds a journal left beside the
 // device's database by its program stopped in the middle of a write,
-// writes nothing and tells why.
+// writes nothing and tells why; so does one on a device its user may not
+// write: its database, or the folder it lies in, read-only to the user.
 TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOver)
 {
     enum class When {
@@ -1424,6 +1425,7 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
         StoppedMidWrite, // the device's program stopped in the middle of a write, at the run's last look
         StateUnknown,    // a run without the state the analysis compared (nothing made on the device)
         NotWritable,     // the device's database read-only to its user as the run holds it (nothing made)
+        FolderNotWritable, // the folder of the device's database read-only to its user, the file not (nothing made)
     };
     const struct
     {
@@ -1448,6 +1450,9 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
         {"a run that does not know the device's state", When::StateUnknown, false, nullptr},
         {"a device's database its user may not write", When::NotWritable, false, nullptr},
         {"a device's database with a write-ahead log its user may not write", When::NotWritable, true, nullptr, true},
+        {"a device whose database's folder its user may not write", When::FolderNotWritable, false, nullptr},
+        {"a device whose database's folder its user may not write, with a write-ahead log, its program closed",
+         When::FolderNotWritable, true, nullptr, true, false},
         {"at the review, a device's database with a write-ahead log", When::AtTheReview, true, nullptr, true},
         {"after the purge, a device's database with a write-ahead log", When::AfterThePurge, true, nullptr, true},
         {"being written as the run looks at a device's database with a write-ahead log", When::BeingWritten, true,
@@ -1541,6 +1546,7 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
         case When::AtTheReview:
         case When::StateUnknown:
         case When::NotWritable:
+        case When::FolderNotWritable:
             break;
         case When::DuringTheMerge: {
             const auto merge = stages.merge;
@@ -1632,12 +1638,19 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
                 ASSERT_EQ(::chmod(QFile::encodeName(deviceDb).constData(), 0444), 0);
                 asItsUser.emplace();
             }
+            if (c.when == When::FolderNotWritable) {
+                ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(deviceDb).absolutePath()).constData(), 0555), 0);
+                asItsUser.emplace();
+            }
             SyncRun run(stages);
             outcome = run.Run(steps);
             reason = run.Reason();
         }
         if (c.when == When::NotWritable) {
             ASSERT_EQ(::chmod(QFile::encodeName(deviceDb).constData(), 0644), 0);
+        }
+        if (c.when == When::FolderNotWritable) {
+            ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(deviceDb).absolutePath()).constData(), 0755), 0);
         }
         if (c.when == When::BeingWritten) {
             // Nothing of the run reached the device: the save, committed
@@ -1665,7 +1678,7 @@ TEST_F(StoppedRunTest, AnEntryMadeOnTheDeviceAfterTheComparisonIsNeverWrittenOve
         default: {
             const bool stateUnknown = c.when == When::StateUnknown;
             const bool midWrite = c.when == When::StoppedMidWrite;
-            const bool notWritable = c.when == When::NotWritable;
+            const bool notWritable = c.when == When::NotWritable || c.when == When::FolderNotWritable;
             if (stateUnknown || midWrite || notWritable) {
                 EXPECT_EQ(outcome, SyncRun::Outcome::Failed);
                 EXPECT_EQ(steps.list.mid(steps.list.size() - 2).join(u' '), "391:2 380:2");
