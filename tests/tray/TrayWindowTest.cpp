@@ -1379,7 +1379,7 @@ TEST_F(TrayWindowTest, ASleepEndsTheRunningEntryAndAShortOneTakesItUpAgain)
 // before the stop and the stop itself: the stop finds those ended, and the
 // wake never runs them again. An entry from later than now (a clock set
 // back) cannot end: the standby ends every other one and leaves it as it
-// stands.
+// stands, and the wake takes the others up beside it.
 TEST_F(TrayWindowTest, AWakeTakesUpEveryEntryTheStandbyEndedAndNoneTheUserEnded)
 {
     // The live entries in start order, "hh:mm-hh:mm title" ("..." running).
@@ -1409,8 +1409,8 @@ TEST_F(TrayWindowTest, AWakeTakesUpEveryEntryTheStandbyEndedAndNoneTheUserEnded)
         std::vector<Entry> entries;
         std::vector<int> endedByTheList; // between the record and the stop
         const char *afterSleep;
-        size_t recorded; // the entries the record names
-        const char *afterWake; // null: not looked at
+        size_t recorded; // the entries the record names (those left running too)
+        const char *afterWake;
     };
     const Case cases[] = {
         {"two side by side", at(10, 0), {{101, at(9, 0), 0, "A"}, {102, at(9, 30), 0, "B"}}, {},
@@ -1424,7 +1424,7 @@ TEST_F(TrayWindowTest, AWakeTakesUpEveryEntryTheStandbyEndedAndNoneTheUserEnded)
          {101}, "09:00-10:00 A, 09:30-10:00 B", 1, "09:00-10:00 A, 09:30-... B"},
         {"a third from later than now", at(10, 0),
          {{101, at(9, 0), 0, "A"}, {102, at(9, 30), 0, "B"}, {104, at(10, 30), 0, "C"}}, {},
-         "09:00-10:00 A, 09:30-10:00 B, 10:30-... C", 2, nullptr},
+         "09:00-10:00 A, 09:30-10:00 B, 10:30-... C", 3, "09:00-... A, 09:30-... B, 10:30-... C"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1458,9 +1458,7 @@ TEST_F(TrayWindowTest, AWakeTakesUpEveryEntryTheStandbyEndedAndNoneTheUserEnded)
         EXPECT_EQ(TrayStandby::Read(settings).entries.size(), c.recorded);
         now += 240;
         window->OnResume();
-        if (c.afterWake) {
-            EXPECT_EQ(rows(), QString::fromUtf8(c.afterWake));
-        }
+        EXPECT_EQ(rows(), QString::fromUtf8(c.afterWake));
         EXPECT_FALSE(TrayStandby::Read(settings).HoldsTask()) << "used once";
         window = nullptr;
         app.reset();
