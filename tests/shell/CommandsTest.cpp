@@ -364,11 +364,13 @@ TEST_F(CommandsTest, WalksAmongEntriesRunSideBySideAndMeetingsBookEveryMinuteOnc
             EXPECT_EQ(MeetingsRanInto::Parts(path), QString::fromUtf8(s.parts));
             EXPECT_EQ(MeetingsRanInto::MeetingTimes(path), QString::fromUtf8(s.meetings));
             EXPECT_EQ(MeetingsRanInto::Faults(path), QString());
+            // Each walk runs to its end whatever an earlier one met.
+            const std::vector<Box> told = boxes();
             if (*s.told) {
-                ASSERT_EQ(boxes().size(), 1u);
-                EXPECT_EQ(boxes().front().text, QString::fromUtf8(s.told));
+                EXPECT_EQ(told.size(), 1u);
+                EXPECT_EQ(told.empty() ? QString() : told.front().text, QString::fromUtf8(s.told));
             } else {
-                EXPECT_TRUE(boxes().empty()) << boxes().front().text.toStdString();
+                EXPECT_TRUE(told.empty()) << told.front().text.toStdString();
             }
         }
     }
