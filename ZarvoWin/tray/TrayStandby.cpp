@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 
 // The record's values (the moment's section is spelt as the tray always
@@ -116,8 +118,16 @@ TrayStandby::Action TrayStandby::Decide(const tRecord &record, int currentUser, 
     if (!record.HoldsTask() || record.user != currentUser)
         return Action::Nothing;
     // A task started since, or one worked and ended after the record's
-    // moment: the user's latest act stands.
-    if (hand.IsRunning() || (hand.IsKnown() && hand.Entry().Fin > record.time))
+    // moment: the user's latest act stands. An entry the standby left
+    // running (it could not end then) is none.
+    for (const tTacheFull &running : hand.Running()) {
+        const bool left = std::any_of(record.entries.begin(), record.entries.end(), [&](const tStoppedEntry &e) {
+            return e.Id == running.Id && e.LastEnd == 0;
+        });
+        if (!left)
+            return Action::Nothing;
+    }
+    if (!hand.IsRunning() && hand.IsKnown() && hand.Entry().Fin > record.time)
         return Action::Nothing;
     if (now - record.time < ShortPause)
         return Action::Reopen;

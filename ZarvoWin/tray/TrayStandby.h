@@ -53,8 +53,9 @@ public:
     static void Clear(Platform::Settings &settings, const tRecord &record);
     // The decision for a record, the current user, the task in hand and
     // "ActionOnRestart": nothing unless the record's user is the current
-    // one, nothing runs and nothing was worked since the record's moment
-    // (an entry started, or one ended later, is the user's latest act).
+    // one, nothing runs but the entries the standby left running (named
+    // with no end) and nothing was worked since the record's moment (an
+    // entry started, or one ended later, is the user's latest act).
     // Which of the record's entries are still as the stop left them is
     // told by the write that takes them up.
     static Action Decide(const tRecord &record, int currentUser, const TaskInHand &hand, qint64 now,

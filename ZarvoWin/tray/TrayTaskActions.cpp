@@ -153,14 +153,20 @@ bool TrayTaskActions::Suspend()
     // (the clock set back) or from no time at all cannot, and runs on.
     std::vector<int> ids;
     std::vector<tStoppedEntry> provisional;
+    // Those left running are named too (with no end): at the wake they are
+    // no entry started since, and the others are taken up beside them.
+    std::vector<tStoppedEntry> leftRunning;
     for (const tTacheFull &entry : hand.Running()) {
         if (entry.Debut > 0 && entry.Debut <= now) {
             ids.push_back(entry.Id);
             provisional.push_back(tStoppedEntry{entry.Id, entry.Id, now, 0, false});
+        } else {
+            leftRunning.push_back(tStoppedEntry{entry.Id, entry.Id, 0, 0, false});
         }
     }
     if (ids.empty())
         return false;
+    provisional.insert(provisional.end(), leftRunning.begin(), leftRunning.end());
     const int user = m_app.User().userId;
     Platform::Settings settings;
     // Written before the stop: the session may end this program at any
@@ -189,7 +195,9 @@ bool TrayTaskActions::Suspend()
         if (stopped.Id == hand.Entry().Id)
             taken = stopped.LastPiece;
     }
-    TrayStandby::Write(settings, user, taken, now, result.stopped);
+    std::vector<tStoppedEntry> recorded = result.stopped;
+    recorded.insert(recorded.end(), leftRunning.begin(), leftRunning.end());
+    TrayStandby::Write(settings, user, taken, now, recorded);
     stepHook(StandbyStep::Ended);
     m_app.ForgetModif();
     return true;
@@ -229,8 +237,10 @@ TrayTaskActions::tStandbyResult TrayTaskActions::ApplyStandbyRecord()
         for (const tStoppedEntry &stopped : record.entries) {
             tTacheFull last;
             bool failed = false;
-            // Only an entry still as the stop left it is copied.
-            if (stopped.Deleted || !db.Database().GetTimeEntry(last, stopped.LastPiece, &failed)
+            // Only an entry still as the stop left it is copied; one it left
+            // running runs on.
+            if (stopped.Deleted || stopped.LastEnd == 0
+                || !db.Database().GetTimeEntry(last, stopped.LastPiece, &failed)
                 || last.Fin != stopped.LastEnd) {
                 done = done && !failed;
                 continue;

@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -1531,6 +1532,108 @@ TEST_F(TimeEntriesDb, ATaskStartedDuringAMeetingUnderWayEndsItThereAndCountsFrom
         Platform::Clock::setFixedNow(c.stop);
         ASSERT_TRUE(db->StopTimeEntry(id, c.stop));
         EXPECT_EQ(rows(), QString::fromUtf8(c.stopped));
+    }
+}
+
+// Running entries stopped together fail together. With a third one that
+// cannot end now (its start lies after now, a clock set back; or is no time
+// the program writes: NULL, a text, 0 or less, from a peer's file), the
+// stop of the three writes nothing, says which and why and leaves no step
+// to undo, as does the stop of that one alone; the standby's stop
+// (WhatCanStop) ends the two others around the meeting they ran into and
+// leaves it as it stands, and so does a start. A damaged start is never
+// spread over the history: the rows written are counted, over a year of
+// entries, and no start of 0 is ever written.
+TEST_F(TimeEntriesDb, AnEntryThatCannotEndNowStopsNoneOfThoseStoppedTogether)
+{
+    const qint64 now = at(12, 0);
+    Platform::Clock::setFixedNow(now);
+    using Refusal = CBdD::StopRefusal;
+    const struct
+    {
+        const char *what;
+        QString start; // entry 3's start, as SQL
+        Refusal refusal;
+    } cases[] = {
+        {"a start after now", QString::number(at(13, 0)), Refusal::StartsLater},
+        {"no start", QStringLiteral("NULL"), Refusal::DamagedStart},
+        {"a start written as text", QStringLiteral("'09:00'"), Refusal::DamagedStart},
+        {"a start of 0", QStringLiteral("0"), Refusal::DamagedStart},
+        {"a start before 1970", QStringLiteral("-3600"), Refusal::DamagedStart},
+    };
+    const auto count = [this](QStringView where) {
+        return db->Query(QStringLiteral("select count(*) from Taches where %1").arg(where))->GetFirstInt();
+    };
+    const auto times = [this](int id) {
+        QStringList out;
+        SQLite::MyTablePtr t = db->Query(QStringLiteral("select Debut, Fin from Taches where Deleted=0 and "
+                                                        "IdProjet=(select IdProjet from Taches where Id=%1) "
+                                                        "order by Debut")
+                                             .arg(id));
+        for (int r = 0; t && r < t->rowCount(); ++r)
+            out << QDateTime::fromSecsSinceEpoch(t->GetInt64At(r, 0)).toString(QStringLiteral("hh:mm")) + u'-'
+                    + QDateTime::fromSecsSinceEpoch(t->GetInt64At(r, 1)).toString(QStringLiteral("hh:mm"));
+        return out.join(QStringLiteral(", "));
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(db->Execute(u"delete from Taches"), 0);
+        ASSERT_EQ(db->Execute(u"delete from Infos where Name='RanBeside'"), 0);
+        // A year of work behind, half an hour a day, each its own project.
+        db->Connection()->BeginTransaction();
+        for (int d = 1; d <= 365; ++d)
+            put(1000 + d, at(8, 0, 0, Day.addDays(-d)), at(8, 30, 0, Day.addDays(-d)), 50, 31);
+        db->Connection()->CommitTransaction();
+        put(1, at(9, 0), Running, 32, 31, "la tâche");
+        put(2, at(9, 30), Running, 33, 31, "à côté");
+        put(3, at(9, 45), Running, 34, 31, "abîmée");
+        ASSERT_EQ(db->Execute(QStringLiteral("update Taches set Debut=%1 where Id=3").arg(c.start)), 0);
+        put(4, at(10, 0), at(10, 30), 40, 41, "réunion");
+        const QString asItStands = db->Query(u"select quote(Debut)||'/'||Fin||'/'||Deleted from Taches where Id=3")
+                                       ->GetCell(0, 0);
+        const int rows = count(u"1");
+        history.Reset();
+        const QString before = dump();
+
+        CBdD::tStopResult result;
+        EXPECT_FALSE(db->StopTimeEntries({1, 2, 3}, now, &result));
+        EXPECT_EQ(result.refusal, c.refusal);
+        EXPECT_EQ(result.refused, std::vector<int>{3});
+        EXPECT_TRUE(result.stopped.empty());
+        EXPECT_EQ(dump(), before) << "nothing written";
+        EXPECT_FALSE(history.CanUndo());
+        EXPECT_FALSE(db->StopTimeEntry(3, now, &result));
+        EXPECT_EQ(result.refusal, c.refusal);
+        EXPECT_EQ(dump(), before) << "nothing written";
+
+        // The standby's stop: what can end ends, each around the meeting and
+        // neither giving way to the other; the third runs on as it stands.
+        ASSERT_TRUE(db->StopTimeEntries({1, 2, 3}, now, &result, CBdD::StopMode::WhatCanStop));
+        EXPECT_EQ(result.refused, std::vector<int>{3});
+        ASSERT_EQ(result.stopped.size(), 2u);
+        EXPECT_EQ(result.stopped[0].Id, 1);
+        EXPECT_EQ(result.stopped[1].Id, 2);
+        EXPECT_EQ(times(1), QStringLiteral("09:00-10:00, 10:30-12:00"));
+        EXPECT_EQ(times(2), QStringLiteral("09:30-10:00, 10:30-12:00"));
+        EXPECT_EQ(db->Query(u"select quote(Debut)||'/'||Fin||'/'||Deleted from Taches where Id=3")->GetCell(0, 0),
+                  asItStands);
+        EXPECT_EQ(count(u"1"), rows + 2) << "one part after the meeting for each";
+        EXPECT_EQ(count(u"Id<>3 and (typeof(Debut)<>'integer' or Debut<=0)"), 0);
+        // One undo puts every row back (the id counter keeps the ids the
+        // write took past the year's: they are never given again).
+        undoOnce();
+        static const QRegularExpression counter(QStringLiteral("^'\\w+'\\|\\d+\\|\\d+\\|\\d+\\n"),
+                                                QRegularExpression::MultilineOption);
+        EXPECT_EQ(dump().remove(counter), QString(before).remove(counter));
+
+        // A start ends the two and leaves the third as it stands.
+        ASSERT_TRUE(db->SaveTimeEntry(entry(-1, now, Running)));
+        EXPECT_EQ(times(1), QStringLiteral("09:00-10:00, 10:30-12:00"));
+        EXPECT_EQ(times(2), QStringLiteral("09:30-10:00, 10:30-12:00"));
+        EXPECT_EQ(db->Query(u"select quote(Debut)||'/'||Fin||'/'||Deleted from Taches where Id=3")->GetCell(0, 0),
+                  asItStands);
+        EXPECT_EQ(count(u"1"), rows + 3) << "one part after the meeting for each, and the task started";
+        EXPECT_EQ(count(u"Id<>3 and (typeof(Debut)<>'integer' or Debut<=0)"), 0);
     }
 }
 

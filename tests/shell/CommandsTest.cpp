@@ -7,13 +7,20 @@
 #include "CDatabaseFile.h"
 #include "CMainFrame.h"
 #include "CMyMFCToolBarDateTimeCtrl.h"
+#include "CDlgListEnCours.h"
+#include "CListeTache.h"
 #include "CProjectStore.h"
 #include "CmyDataBase.h"
+#include "DialogAnswers.h"
+#include "EntryDialogServices.h"
 #include "MeetingsRanInto.h"
+#include "TimeEntryWindows.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QMdiArea>
+#include <QTest>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -286,6 +293,89 @@ TEST_F(CommandsTest, PauseGivesWayToTheMeetingsTheTaskRanIntoAndOneUndoPutsItBac
         EXPECT_FALSE(app->Annulation().CanUndo());
         clearBoxes();
     }
+}
+
+// The walks among entries run side by side and meetings, by the main
+// window's commands: Pause (with several running, the list of running
+// entries: "Terminer toutes les tâches", or the card of the one ended
+// alone), a favourite's start and Reprendre. After each step the rows are
+// the walk's, nothing covers another row's time, and the user was told
+// what the walk says and nothing else.
+TEST_F(CommandsTest, WalksAmongEntriesRunSideBySideAndMeetingsBookEveryMinuteOnce)
+{
+    const QDate day(2024, 3, 5);
+    const QString path = databaseOf(QStringLiteral("Anne"));
+    RegisterTimeEntryWindows(*app);
+    app->Windows().entryDialog = [](tTacheFull &, const tTacheFull *) {
+        ADD_FAILURE() << "no step of a walk goes through the entry dialog";
+        return false;
+    };
+    answers->AnswerNotices();
+    const auto running = [] { return cell(u"select count(*) from Taches where Deleted=0 and Fin=0").toInt(); };
+    for (const MeetingsRanInto::Walk &w : MeetingsRanInto::Walks()) {
+        SCOPED_TRACE(w.what);
+        ASSERT_NO_FATAL_FAILURE(MeetingsRanInto::Put(path, day, w));
+        app->Annulation().Reset();
+        for (const MeetingsRanInto::Step &s : w.steps) {
+            SCOPED_TRACE(s.at.toString(QStringLiteral("hh:mm")).toStdString());
+            Platform::Clock::setFixedNow(MeetingsRanInto::At(day, s.at));
+            app->UpdateCommandStates();
+            clearBoxes();
+            DialogAnswers<CDlgListEnCours> list;
+            const bool several = running() > 1;
+            switch (s.act) {
+            case MeetingsRanInto::Act::Pause:
+                list.Push([](CDlgListEnCours &dialog) {
+                    QTest::mouseClick(static_cast<QAbstractButton *>(dialog.Control(CDlgListEnCours::IdEndAll)),
+                                      Qt::LeftButton);
+                    return dialog.result();
+                });
+                ASSERT_TRUE(command(32921)->isEnabled());
+                command(32921)->trigger();
+                EXPECT_EQ(list.Asked(), several ? 1 : 0);
+                break;
+            case MeetingsRanInto::Act::EndOne:
+                ASSERT_TRUE(several);
+                list.Push([&s](CDlgListEnCours &dialog) {
+                    const std::vector<tRunningCard> cards = dialog.List()->Cards();
+                    int index = -1;
+                    for (size_t i = 0; i < cards.size(); ++i) {
+                        if (cards[i].id == s.entry)
+                            index = int(i);
+                    }
+                    EXPECT_NE(index, -1) << "no card for " << s.entry;
+                    dialog.List()->resize(400, 5 * CListeTache::CardPitch);
+                    QTest::mouseClick(dialog.List()->viewport(), Qt::LeftButton, {},
+                                      QPoint(40, index * CListeTache::CardPitch + 20));
+                    return dialog.result();
+                });
+                ASSERT_TRUE(command(32921)->isEnabled());
+                command(32921)->trigger();
+                EXPECT_EQ(list.Asked(), 1);
+                break;
+            case MeetingsRanInto::Act::StartFavourite:
+                EXPECT_TRUE(app->StartFavoriteOrRecent(MeetingsRanInto::FavouriteId, true, false));
+                break;
+            case MeetingsRanInto::Act::Resume:
+                ASSERT_TRUE(command(32920)->isEnabled());
+                command(32920)->trigger();
+                break;
+            }
+            EXPECT_EQ(MeetingsRanInto::Parts(path), QString::fromUtf8(s.parts));
+            EXPECT_EQ(MeetingsRanInto::MeetingTimes(path), QString::fromUtf8(s.meetings));
+            EXPECT_EQ(MeetingsRanInto::Faults(path), QString());
+            // Each walk runs to its end whatever an earlier one met.
+            const std::vector<Box> told = boxes();
+            if (*s.told) {
+                EXPECT_EQ(told.size(), 1u);
+                EXPECT_EQ(told.empty() ? QString() : told.front().text, QString::fromUtf8(s.told));
+            } else {
+                EXPECT_TRUE(told.empty()) << told.front().text.toStdString();
+            }
+        }
+    }
+    app->Windows().entryDialog = {};
+    EntryDialogServices::Registered() = EntryDialogServices();
 }
 
 // Reprendre takes up the task in hand, the entry last worked: never a

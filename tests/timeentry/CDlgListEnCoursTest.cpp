@@ -7,6 +7,7 @@
 #include "Texts.h"
 #include "TranslateWidgets.h"
 
+#include <QLocale>
 #include <QPushButton>
 
 namespace {
@@ -200,4 +201,77 @@ TEST_F(CDlgListEnCoursTest, CancelEndsNothingAndEveryControlHasItsText)
     EXPECT_EQ(seamed.exec(), QDialog::Accepted);
     for (int id : ids)
         EXPECT_EQ(endOf(id), at(Today, 10, 0)) << id;
+}
+
+// With one of the running entries unable to end now, "Terminer toutes les
+// tâches" ends none of them: nothing is written, the user is told which
+// entry and why, and the list keeps every card, that one's too. Its start
+// lies after now (a clock set back, a device's clock ahead), or is no time
+// at all (a damaged row from a peer's file), never spread over the history.
+// A click on another card still ends that entry alone.
+TEST_F(CDlgListEnCoursTest, EndingAllWithOneThatCannotEndNowEndsNoneAndSaysWhich)
+{
+    const qint64 later = at(Today, 11, 0);
+    const struct
+    {
+        const char *what;
+        QString start; // the third entry's start, as SQL
+        QString told;
+    } cases[] = {
+        {"a start after now", QString::number(later),
+         QStringLiteral("La tâche « Tablette » commence plus tard, le %1 à 11:00\u00A0: elle ne peut pas s'arrêter "
+                        "maintenant, et aucune tâche n'a été arrêtée.\nVérifiez l'heure de l'ordinateur, ou ouvrez "
+                        "la tâche pour corriger son début.")
+             .arg(QLocale().toString(Today, QLocale::ShortFormat))},
+        {"no start", QStringLiteral("NULL"),
+         QStringLiteral("La tâche « Tablette » a une heure de début illisible\u00A0: aucune tâche n'a été arrêtée.\n"
+                        "Ouvrez-la (double-clic dans le calendrier) pour lui donner une heure de début, puis "
+                        "arrêtez-la.")},
+        {"a start of 0", QStringLiteral("0"), {}},
+        {"a start written as text", QStringLiteral("'09:00'"), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CBdD().Execute(QStringLiteral("update Taches set Fin=0, Debut=%1, Title='Tablette' where Id=%2")
+                           .arg(c.start)
+                           .arg(ids[2]));
+        CBdD().Execute(QStringLiteral("update Taches set Fin=0 where Id<>%1").arg(ids[2]));
+        const QString before = liveEntries();
+        const int rows = CBdD().Query(u"select count(*) from Taches")->GetFirstInt();
+        history.Reset();
+        CDlgListEnCours dialog;
+        ASSERT_EQ(dialog.List()->Cards().size(), 3u);
+        MessageBoxAnswers boxes;
+        boxes.AnswerNotices();
+        click(dialog, CDlgListEnCours::IdEndAll);
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        ASSERT_EQ(boxes.AskedBoxes().size(), 1u);
+        if (!c.told.isEmpty()) {
+            EXPECT_EQ(boxes.AskedBoxes()[0].text, c.told);
+        } else {
+            EXPECT_TRUE(boxes.AskedBoxes()[0].text.startsWith(QStringLiteral("La tâche « Tablette » a une heure de "
+                                                                             "début illisible")))
+                << boxes.AskedBoxes()[0].text.toStdString();
+        }
+        EXPECT_EQ(liveEntries(), before);
+        EXPECT_EQ(CBdD().Query(u"select count(*) from Taches")->GetFirstInt(), rows);
+        EXPECT_FALSE(history.CanUndo());
+        EXPECT_EQ(dialog.List()->Cards().size(), 3u);
+
+        // The card of an entry that can end ends it alone.
+        dialog.List()->resize(400, 5 * CListeTache::CardPitch);
+        int sound = -1;
+        for (size_t i = 0; i < dialog.List()->Cards().size(); ++i) {
+            if (dialog.List()->Cards()[i].id == ids[0])
+                sound = int(i);
+        }
+        ASSERT_NE(sound, -1);
+        clickList(dialog, sound * CListeTache::CardPitch + 10);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(endOf(ids[0]), at(Today, 10, 0));
+        EXPECT_EQ(endOf(ids[1]), 0);
+        EXPECT_EQ(endOf(ids[2]), 0);
+        EXPECT_EQ(CBdD().Query(QStringLiteral("select quote(Debut) from Taches where Id=%1").arg(ids[2]))->GetCell(0, 0),
+                  c.start);
+    }
 }

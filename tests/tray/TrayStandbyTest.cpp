@@ -25,6 +25,8 @@ TEST(TrayStandbyTest, TheDecision)
 {
     using A = TrayStandby::Action;
     const TrayStandby::tRecord record{3, 101, 5000, {tStoppedEntry{101, 101, 5000, 5000, false}}};
+    const TrayStandby::tRecord withLeft{
+        3, 101, 5000, {tStoppedEntry{101, 101, 5000, 5000, false}, tStoppedEntry{104, 104, 0, 0, false}}};
     const struct
     {
         const char *name;
@@ -54,6 +56,10 @@ TEST(TrayStandbyTest, TheDecision)
         // tell; the decision takes them up.
         {"its last stretch ends where a meeting under way began", record, 3, 101, 4000, 5240, 0, A::Reopen},
         {"no entry left (the stop deleted its only one)", record, 3, -1, 0, 5240, 0, A::Reopen},
+        // An entry the standby could not end (it begins later) runs on: it
+        // is no start made since.
+        {"the entry the standby left running", withLeft, 3, 104, 0, 5240, 0, A::Reopen},
+        {"another entry beside the one left running", withLeft, 3, 102, 0, 5240, 0, A::Nothing},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TrayStandby::Decide(c.record, c.user, hand(c.lastId, c.lastEnd, c.now), c.now, c.action),

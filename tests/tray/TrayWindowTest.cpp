@@ -1469,6 +1469,53 @@ TEST_F(TrayWindowTest, EachStopOfTheTrayEndsEveryEntryRunningSideBySide)
     }
 }
 
+// The walks among entries run side by side and meetings, by the tray's
+// commands: its task button (Pause, which ends every running entry, and
+// Reprendre) and a favourite's start; an entry ended alone is ended by the
+// main window's card, in the file the tray shares. After each step the rows
+// are the walk's, nothing covers another row's time, and the user was told
+// beside the icon what the walk says and nothing else: the tray, which asks
+// nothing, does what the main window does.
+TEST_F(TrayWindowTest, WalksAmongEntriesRunSideBySideAndMeetingsBookEveryMinuteOnce)
+{
+    for (const MeetingsRanInto::Walk &w : MeetingsRanInto::Walks()) {
+        SCOPED_TRACE(w.what);
+        now = MeetingsRanInto::At(Today, w.steps.front().at);
+        ASSERT_NO_FATAL_FAILURE(MeetingsRanInto::Put(path, Today, w));
+        start();
+        MessageBoxAnswers answers;
+        answers.AnswerNotices();
+        for (const MeetingsRanInto::Step &s : w.steps) {
+            SCOPED_TRACE(s.at.toString(QStringLiteral("hh:mm")).toStdString());
+            now = MeetingsRanInto::At(Today, s.at);
+            icon->messages.clear();
+            switch (s.act) {
+            case MeetingsRanInto::Act::Pause:
+            case MeetingsRanInto::Act::Resume:
+                window->TaskButton()->click();
+                break;
+            case MeetingsRanInto::Act::EndOne: {
+                CBdD main(path);
+                ASSERT_TRUE(main.StopTimeEntry(s.entry, now));
+                break;
+            }
+            case MeetingsRanInto::Act::StartFavourite:
+                window->StartFrom(MeetingsRanInto::FavouriteId, true, true);
+                break;
+            }
+            EXPECT_EQ(MeetingsRanInto::Parts(path), QString::fromUtf8(s.parts));
+            EXPECT_EQ(MeetingsRanInto::MeetingTimes(path), QString::fromUtf8(s.meetings));
+            EXPECT_EQ(MeetingsRanInto::Faults(path), QString());
+            EXPECT_EQ(icon->messages,
+                      *s.told ? QStringList{QStringLiteral("Zarvo|") + QString::fromUtf8(s.told)} : QStringList());
+            EXPECT_TRUE(answers.AskedBoxes().empty());
+        }
+        window = nullptr;
+        app.reset();
+        CAppData::Clear();
+    }
+}
+
 TEST_F(TrayWindowTest, ASleepEndsTheRunningEntryAndAShortOneTakesItUpAgain)
 {
     put(101, at(16, 0), at(17, 0));
@@ -1494,6 +1541,101 @@ TEST_F(TrayWindowTest, ASleepEndsTheRunningEntryAndAShortOneTakesItUpAgain)
     }
     window->OnSuspend();
     EXPECT_EQ(settings.getInt(u"Tray", u"StandBy", u"Task", -1), -1);
+}
+
+// A standby with several entries running, and what the wake four minutes
+// later takes up: every entry the standby ended, as the stop left it (two
+// side by side; two through a meeting under way, each ending where it
+// began), and none the user ended. The main window's "Terminer toutes les
+// tâches" (or one card) racing the standby lands between the record written
+// before the stop and the stop itself: the stop finds those ended, and the
+// wake never runs them again. An entry from later than now (a clock set
+// back) cannot end: the standby ends every other one and leaves it as it
+// stands, and the wake takes the others up beside it.
+TEST_F(TrayWindowTest, AWakeTakesUpEveryEntryTheStandbyEndedAndNoneTheUserEnded)
+{
+    // The live entries in start order, "hh:mm-hh:mm title" ("..." running).
+    const auto rows = [this] {
+        SQLite::CmyDataBase db;
+        db.OpenReadOnly(path);
+        SQLite::MyTablePtr t = db.Query(u"select Debut, Fin, Title from Taches where Deleted=0 order by Debut, Id");
+        const auto time = [](qint64 t) { return QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("hh:mm")); };
+        QStringList out;
+        for (int r = 0; t && r < t->rowCount(); ++r) {
+            const qint64 fin = t->GetInt64At(r, 1);
+            out << time(t->GetInt64At(r, 0)) + u'-' + (fin == 0 ? QStringLiteral("...") : time(fin)) + u' '
+                    + t->GetCell(r, 2);
+        }
+        return out.join(QStringLiteral(", "));
+    };
+    struct Entry
+    {
+        int id;
+        qint64 start, end;
+        const char *title;
+    };
+    struct Case
+    {
+        const char *what;
+        qint64 now;
+        std::vector<Entry> entries;
+        std::vector<int> endedByTheList; // between the record and the stop
+        const char *afterSleep;
+        size_t recorded; // the entries the record names (those left running too)
+        const char *afterWake;
+    };
+    const Case cases[] = {
+        {"two side by side", at(10, 0), {{101, at(9, 0), 0, "A"}, {102, at(9, 30), 0, "B"}}, {},
+         "09:00-10:00 A, 09:30-10:00 B", 2, "09:00-... A, 09:30-... B"},
+        {"two through a meeting under way", at(11, 30),
+         {{101, at(9, 0), 0, "A"}, {102, at(9, 30), 0, "B"}, {103, at(11, 0), at(11, 59), "P"}}, {},
+         "09:00-11:00 A, 09:30-11:00 B, 11:00-11:59 P", 2, "09:00-... A, 09:30-... B, 11:00-11:59 P"},
+        {"the list ends both first", at(10, 0), {{101, at(9, 0), 0, "A"}, {102, at(9, 30), 0, "B"}}, {101, 102},
+         "09:00-10:00 A, 09:30-10:00 B", 0, "09:00-10:00 A, 09:30-10:00 B"},
+        {"the list ends one by its card first", at(10, 0), {{101, at(9, 0), 0, "A"}, {102, at(9, 30), 0, "B"}},
+         {101}, "09:00-10:00 A, 09:30-10:00 B", 1, "09:00-10:00 A, 09:30-... B"},
+        {"a third from later than now", at(10, 0),
+         {{101, at(9, 0), 0, "A"}, {102, at(9, 30), 0, "B"}, {104, at(10, 30), 0, "C"}}, {},
+         "09:00-10:00 A, 09:30-10:00 B, 10:30-... C", 3, "09:00-... A, 09:30-... B, 10:30-... C"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        now = c.now;
+        {
+            SQLite::CmyDataBase db;
+            ASSERT_EQ(db.Open(path), 0);
+            ASSERT_EQ(db.Execute(u"delete from Taches"), 0);
+            ASSERT_EQ(db.Execute(u"delete from Infos where Name='RanBeside'"), 0);
+        }
+        for (const Entry &e : c.entries) {
+            put(e.id, e.start, e.end);
+            SQLite::CmyDataBase db;
+            ASSERT_EQ(db.Open(path), 0);
+            ASSERT_EQ(db.Execute(QStringLiteral("update Taches set Title='%1' where Id=%2")
+                                     .arg(QLatin1String(e.title))
+                                     .arg(e.id)),
+                      0);
+        }
+        start();
+        const std::vector<int> ended = c.endedByTheList;
+        CZarvoTrayDlg::SetStandbyStepHook([this, ended](CZarvoTrayDlg::StandbyStep step) {
+            if (step != CZarvoTrayDlg::StandbyStep::Recorded || ended.empty())
+                return;
+            CBdD main(path);
+            EXPECT_TRUE(main.StopTimeEntries(ended, now));
+        });
+        window->OnSuspend();
+        CZarvoTrayDlg::SetStandbyStepHook({});
+        EXPECT_EQ(rows(), QString::fromUtf8(c.afterSleep));
+        EXPECT_EQ(TrayStandby::Read(settings).entries.size(), c.recorded);
+        now += 240;
+        window->OnResume();
+        EXPECT_EQ(rows(), QString::fromUtf8(c.afterWake));
+        EXPECT_FALSE(TrayStandby::Read(settings).HoldsTask()) << "used once";
+        window = nullptr;
+        app.reset();
+        CAppData::Clear();
+    }
 }
 
 // A stop that fails at the sleep (another program holds the file past

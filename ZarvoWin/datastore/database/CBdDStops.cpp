@@ -379,11 +379,20 @@ bool CBdD::ReopenStoppedEntries(const std::vector<tStoppedEntry> &entries, std::
     Connection()->SetLastCode(0);
     std::vector<int> done;
     // An entry started since (in either program) is the user's latest act:
-    // nothing runs again beside it.
-    SQLite::MyTablePtr running = ReadRows(u"select 1 from Taches where Deleted=0 and Fin=0 limit 1");
+    // nothing runs again beside it. One the stop left running (it could
+    // not end then) was started before it, and stands in no one's way.
+    std::vector<int> leftRunning;
+    for (const tStoppedEntry &e : entries) {
+        if (e.LastEnd == 0)
+            leftRunning.push_back(e.Id);
+    }
+    SQLite::MyTablePtr running = ReadRows(Formatter::sprintf(
+        u"select 1 from Taches where Deleted=0 and Fin=0 and Id not in %s limit 1", {EntryList::ToSql(leftRunning)}));
     bool ok = bool(running);
     for (size_t i = 0; ok && running->rowCount() == 0 && i < entries.size(); ++i) {
         const tStoppedEntry &e = entries[i];
+        if (e.LastEnd == 0)
+            continue;
         // The row exactly as the stop left it: its end, and its stamp where
         // the record knows it (two writes within one second may leave the
         // same end, never the same stamp on a row changed since).

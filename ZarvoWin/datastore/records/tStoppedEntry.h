@@ -12,7 +12,8 @@ struct tStoppedEntry
     // after the last meeting it gave way to.
     int LastPiece = -1;
     // That stretch's end as the stop wrote it (a deleted entry's: its
-    // start).
+    // start). 0 names an entry the stop left running (it could not end
+    // then): nothing to take up, and no start made since.
     qint64 LastEnd = 0;
     // Date_Modif of that row as the stop left it; 0 when not known (a
     // record written before the stop), then its end alone tells.
