@@ -156,3 +156,46 @@ TEST_F(WorkedTimeViewsTest, PastMidnightTheViewsShowTheNewDayWithNothingWritten)
     frame->RefreshRunningTask();
     EXPECT_EQ(dayTotal(friday), 24 * 3600 - 1);
 }
+
+// A device's entry, brought into the file by a synchronisation, runs beside
+// this computer's: with two running the application keeps no running entry
+// of its own, and still the 30-second refresh moves the week view's day
+// total and title, and the month view's cell of today, on with the clock
+// (they stood at the last drawing).
+TEST_F(WorkedTimeViewsTest, TwoEntriesRunningSideBySideFollowTheClockInTheViews)
+{
+    Platform::Clock::setFixedNow(at(Today, 9, 0));
+    saveEntry(at(Today, 9, 0), 0);
+    // Written as a synchronisation writes it: nothing of this computer's
+    // ends for it.
+    ASSERT_EQ(CBdD().Execute(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,"
+                                            "Facture,Deleted,Title,Date_Modif,Origine_Modif) values "
+                                            "(9001,%1,0,-1,-1,-1,0,0,'',%1,0)")
+                                 .arg(at(Today, 9, 30))),
+              0);
+    run(-1, 0);
+    Platform::Clock::setFixedNow(at(Today, 10, 0));
+    host.current = Today;
+    open(QSize(1000, 700));
+    frame->SetViewType(CChildFrame::WeekView);
+    EXPECT_EQ(dayTotal(Today), (60 + 30) * 60);
+
+    Platform::Clock::setFixedNow(at(Today, 11, 30));
+    frame->RefreshRunningTask();
+    EXPECT_EQ(dayTotal(Today), (150 + 120) * 60);
+    EXPECT_EQ(view().Title(), titleWith((150 + 120) * 60));
+
+    frame->SetViewType(CChildFrame::MonthView);
+    EXPECT_EQ(monthTotal(Today), (150 + 120) * 60);
+    QCoreApplication::sendPostedEvents(); // every drawing asked for so far
+    Platform::Clock::setFixedNow(at(Today, 12, 0));
+    frame->RefreshRunningTask();
+    QCoreApplication::sendPostedEvents();
+    auto *month = static_cast<CCalendarCtrl *>(frame->Month());
+    qint64 shown = -1;
+    for (int i = 0; i < 7 * month->Rows(); ++i) {
+        if (month->Cell(i)->Date() == Today)
+            shown = month->Cell(i)->Total();
+    }
+    EXPECT_EQ(shown, (180 + 150) * 60) << "today's cell drawn again";
+}

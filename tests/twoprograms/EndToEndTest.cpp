@@ -1,14 +1,14 @@
 // The main program and the tray as real processes on one user database,
 // each with its own connection, bus endpoint and clock, driven from here
 // through their test drivers: what one writes, the other shows.
+#include "EndToEndFixture.h"
+
 #include "CBdD.h"
-#include "CUsers.h"
 #include "ChildProcess.h"
 #include "DrivenProgram.h"
 #include "QStringPrinter.h"
 #include "Settings.h"
 #include "TestEnvironment.h"
-#include "tUsers.h"
 
 #include "CmyDataBase.h"
 #include "MessageBus.h"
@@ -30,153 +30,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-namespace {
-
-// Menu commands of the main program, and the tray's.
-constexpr int MainUndo = 32942;
-constexpr int MainPause = 32921;
-constexpr int MainResume = 32920;
-constexpr int TrayTaskButton = 1004;
-constexpr int TrayStartZarvo = 33085;
-
-class EndToEnd : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        const QString root = TestEnvironment::currentRoot();
-        const QString users = root + QStringLiteral("/users/");
-        const QString data = root + QStringLiteral("/data/");
-        ASSERT_TRUE(QDir().mkpath(users + QStringLiteral("Anne")));
-        ASSERT_TRUE(QDir().mkpath(data));
-        {
-            Platform::Settings settings;
-            settings.setString(u"Config", u"Rep", u"Users", users);
-            settings.setString(u"Config", u"Rep", u"Data", data);
-            settings.sync();
-        }
-        // The user and her database, made by the main program's own code.
-        CUsers all;
-        tUsers anne;
-        anne.Nom = QStringLiteral("Anne");
-        ASSERT_EQ(all.AddUser(anne), CUsers::Done);
-        path = users + QStringLiteral("Anne/Zarvo.sdb");
-        {
-            CBdD db(path);
-            ASSERT_TRUE(db.IsOpen());
-        }
-        tUsers selected;
-        ASSERT_TRUE(all.SelectUser(anne.Id, selected));
-        anneId = anne.Id;
-        // The programs run on today's date, at noon on the clocks each test
-        // sets, so that every entry of a test falls on the same day.
-        now = QDateTime(QDate::currentDate(), QTime(12, 0)).toSecsSinceEpoch();
-    }
-
-    // Another user with a database of their own; their id.
-    int addUser(const QString &name, QString &database)
-    {
-        const QString users = TestEnvironment::currentRoot() + QStringLiteral("/users/");
-        EXPECT_TRUE(QDir().mkpath(users + name));
-        CUsers all;
-        tUsers user;
-        user.Nom = name;
-        EXPECT_EQ(all.AddUser(user), CUsers::Done);
-        database = users + name + QStringLiteral("/Zarvo.sdb");
-        CBdD db(database);
-        EXPECT_TRUE(db.IsOpen());
-        return user.Id;
-    }
-    void exec(const QString &sql, const QString &database = QString())
-    {
-        SQLite::CmyDataBase db;
-        ASSERT_EQ(db.Open(database.isEmpty() ? path : database), 0);
-        ASSERT_EQ(db.Execute(sql), 0) << sql.toStdString();
-    }
-    QString cell(const QString &sql, const QString &database = QString())
-    {
-        SQLite::CmyDataBase db;
-        if (db.Open(database.isEmpty() ? path : database) != 0)
-            return QStringLiteral("<no file>");
-        SQLite::MyTablePtr t = db.Query(sql);
-        return t.hasRows() ? t->GetCell(0, 0) : QString();
-    }
-    // The newest entry in the file, as the probes write it: "ID START END".
-    QString newestInFile()
-    {
-        return cell(QStringLiteral("select Id||' '||Debut||' '||Fin from Taches where Deleted=0 "
-                                   "order by Debut desc limit 1"));
-    }
-    void addFavourite(int id, const QString &title, const QString &database = QString())
-    {
-        exec(QStringLiteral("insert into Favoris (Id,IdProject,IdActivite,IdTauxHoraire,Ordre,Deleted,Title,"
-                            "Date_Modif,Origine_Modif) values (%1,-1,-1,-1,0,0,'%2',1,1)")
-                 .arg(id)
-                 .arg(title),
-             database);
-    }
-    // An entry of project 32 ("Chantier"), which the entry dialog needs
-    // for OK.
-    void addEntry(int id, qint64 start, qint64 end, const QString &title = QString())
-    {
-        exec(QStringLiteral("insert or ignore into Projets (Id,Nom,Parent,Deleted,Date_Modif,Origine_Modif) values "
-                            "(32,'Chantier',-1,0,1,1)"));
-        exec(QStringLiteral("insert into Taches (Id,Debut,Fin,IdProjet,IdActivite,IdTauxHoraire,Facture,Deleted,"
-                            "Title,Date_Modif,Origine_Modif) values (%1,%2,%3,32,-1,-1,0,0,'%4',%5,1)")
-                 .arg(id)
-                 .arg(start)
-                 .arg(end)
-                 .arg(title)
-                 .arg(end != 0 ? end : start));
-    }
-    // Both programs, started, on clocks that read `now`; the tray showing
-    // the favourites `favourites` when given. The tray's own poll is
-    // stopped: what the main program changes reaches it by the change
-    // notice alone, so that a lost notice fails the test (a test fires a
-    // poll itself where it wants one).
-    void startBoth(const QString &favourites = QString())
-    {
-        mainProgram = std::make_unique<DrivenProgram>(QStringLiteral(ZARVO_DRIVEN), QStringLiteral("main"));
-        ASSERT_TRUE(mainProgram->Ready()) << mainProgram->Output().toStdString();
-        trayProgram = std::make_unique<DrivenProgram>(QStringLiteral(TRAY_DRIVEN), QStringLiteral("tray"));
-        ASSERT_TRUE(trayProgram->Ready()) << trayProgram->Output().toStdString();
-        ASSERT_EQ(trayProgram->Ask(QStringLiteral("poll-timer off")), QStringLiteral("ok"));
-        setClocks(*mainProgram, *trayProgram, now);
-        if (!favourites.isEmpty()) {
-            ASSERT_EQ(trayProgram->WaitFor(QStringLiteral("favourites"), favourites), QStringLiteral("ok"));
-        }
-    }
-    // Entry 98 ("Rapport") running for an hour, both programs started on it
-    // and the tray showing it, the main program's modal windows held for
-    // the test to drive.
-    void startOnRunningReport()
-    {
-        addEntry(98, now - 3600, 0, QStringLiteral("Rapport"));
-        ASSERT_NO_FATAL_FAILURE(startBoth());
-        ASSERT_EQ(trayProgram->WaitFor(QStringLiteral("last"), QStringLiteral("98 %1 0").arg(now - 3600)),
-                  QStringLiteral("ok"));
-        ASSERT_EQ(mainProgram->Ask(QStringLiteral("hold")), QStringLiteral("ok"));
-    }
-    void TearDown() override
-    {
-        trayProgram.reset();
-        mainProgram.reset();
-    }
-    void setClocks(DrivenProgram &a, DrivenProgram &b, qint64 t)
-    {
-        ASSERT_EQ(a.Ask(QStringLiteral("clock %1").arg(t)), QStringLiteral("ok"));
-        ASSERT_EQ(b.Ask(QStringLiteral("clock %1").arg(t)), QStringLiteral("ok"));
-    }
-
-    QString path;
-    int anneId = -1;
-    qint64 now = 0;
-    std::unique_ptr<DrivenProgram> mainProgram;
-    std::unique_ptr<DrivenProgram> trayProgram;
-};
-
-} // namespace
 
 // A click on a favourite in the tray ends the main program's running entry
 // and starts the favourite's: the main program shows it from the refresh

@@ -1,15 +1,21 @@
 // What a test reads of, and does in, the running main program through its
 // driver: the running entry the application keeps, the undo history, the
 // entries its day cache holds for the views, the window that has the
-// keyboard; a change of user, the entry dialog on a stored entry, a drag in
-// the week view, a key pressed where the window system sends keys.
+// keyboard, the day totals the week view draws, the cards of the
+// running-entries list; a change of user, the entry dialog on a stored
+// entry, a drag in the week view, a key pressed where the window system
+// sends keys, a click on a card of the running-entries list, the main
+// window's timer fired.
 #include "CAnnulation.h"
 #include "CBdD.h"
 #include "CDayCache.h"
+#include "CDlgListEnCours.h"
 #include "CDlgSynchro.h"
 #include "CSplashScreenEx.h"
 #include "CWeekCtrl.h"
 #include "CWeekGeometry.h"
+#include "CListeTache.h"
+#include "CMainFrame.h"
 #include "CZarvoWinApp.h"
 #include "LocalTime.h"
 #include "ProgramDriver.h"
@@ -23,6 +29,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
 #include <QWindow>
 
 namespace {
@@ -33,9 +41,8 @@ void mouse(QWidget *to, QEvent::Type type, const QPoint &p, Qt::MouseButton butt
     QCoreApplication::sendEvent(to, &event);
 }
 
-// A drag with the left button in the week view, as a hand makes it: over
-// the start, pressed, moved in steps, let go.
-QString drag(qint64 from, qint64 to)
+// The visible week view, or null.
+CWeekCtrl *weekView()
 {
     CWeekCtrl *view = nullptr;
     for (QWidget *top : QApplication::topLevelWidgets()) {
@@ -44,6 +51,14 @@ QString drag(qint64 from, qint64 to)
                 view = v;
         }
     }
+    return view;
+}
+
+// A drag with the left button in the week view, as a hand makes it: over
+// the start, pressed, moved in steps, let go.
+QString drag(qint64 from, qint64 to)
+{
+    CWeekCtrl *view = weekView();
     if (!view)
         return QStringLiteral("none");
     QWidget *viewport = view->viewport();
@@ -82,6 +97,48 @@ QString drag(qint64 from, qint64 to)
     return QStringLiteral("ok");
 }
 
+// The total the week view draws in the header of `day`, in seconds, as it
+// paints it now.
+QString dayTotal(const QDate &day)
+{
+    CWeekCtrl *view = weekView();
+    if (!view)
+        return QStringLiteral("none");
+    view->viewport()->grab();
+    for (int i = 0; i < view->DayCount(); ++i) {
+        if (view->ShownDays().Day(i).Date == day)
+            return QString::number(view->ShownDays().Day(i).total);
+    }
+    return QStringLiteral("hidden");
+}
+
+// The running-entries list of the modal window shown, or null.
+CListeTache *runningCards()
+{
+    auto *list = qobject_cast<CDlgListEnCours *>(QApplication::activeModalWidget());
+    return list ? list->List() : nullptr;
+}
+
+// A click on the card of entry `id`, scrolled into view first as the user
+// scrolls it.
+QString clickCard(int id)
+{
+    CListeTache *list = runningCards();
+    if (!list)
+        return QStringLiteral("none");
+    const std::vector<tRunningCard> &cards = list->Cards();
+    for (int row = 0; row < int(cards.size()); ++row) {
+        if (cards[size_t(row)].id != id)
+            continue;
+        list->verticalScrollBar()->setValue(row);
+        const int top = (row - list->FirstVisible()) * CListeTache::CardPitch;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(list->viewport()->width() / 2, top + CListeTache::CardHeight / 2));
+        return QStringLiteral("ok");
+    }
+    return QStringLiteral("none");
+}
+
 QString entryText(const tTacheFull &e)
 {
     return e.Id == -1 ? QStringLiteral("none") : QStringLiteral("%1 %2 %3").arg(e.Id).arg(e.Debut).arg(e.Fin);
@@ -116,6 +173,18 @@ QString entryText(const tTacheFull &e)
 //   press KEYNAME      -> ok once the key (Qt key name: Escape) went where
 //                         the window system sends keys: to the window that
 //                         has the keyboard; none when no window has it
+//   day-total YYYY-MM-DD -> the seconds the week view draws as the day's
+//                         total (none without the view, hidden when the
+//                         day is not shown)
+//   cards              -> the ids of the cards of the running-entries list
+//                         shown, in order, or none without the list
+//   click-card ID      -> ok once the card of entry ID in the
+//                         running-entries list was clicked (scrolled into
+//                         view first), none without it
+//   tick               -> ok once the main window's own 30-second timer
+//                         fired now, as it does while the clock runs (the
+//                         running entry and the views follow the clock);
+//                         none without it
 //   sync-run           -> the window of a synchronisation's run: none,
 //                         running, or once ended "ended", its status line
 //                         and what it said of the cause if anything, " | "
@@ -130,7 +199,9 @@ bool probe(const QStringList &words, QString &answer)
                                   QStringLiteral("edit-entry"), QStringLiteral("drag"),
                                   QStringLiteral("active"),     QStringLiteral("press"),
                                   QStringLiteral("read-entry"), QStringLiteral("edit-read"),
-                                  QStringLiteral("new-entry"),  QStringLiteral("sync-run")};
+                                  QStringLiteral("new-entry"),  QStringLiteral("sync-run"),
+                                  QStringLiteral("day-total"),  QStringLiteral("cards"),
+                                  QStringLiteral("click-card"), QStringLiteral("tick")};
     // The entry read-entry kept for edit-read.
     static tTacheFull kept;
     if (!app || !keys.contains(key))
@@ -182,6 +253,27 @@ bool probe(const QStringList &words, QString &answer)
         answer = QStringLiteral("ok");
     } else if (key == u"drag") {
         answer = drag(words.value(1).toLongLong(), words.value(2).toLongLong());
+    } else if (key == u"day-total") {
+        answer = dayTotal(QDate::fromString(words.value(1), Qt::ISODate));
+    } else if (key == u"cards") {
+        CListeTache *list = runningCards();
+        QStringList ids;
+        for (const tRunningCard &card : list ? list->Cards() : std::vector<tRunningCard>())
+            ids << QString::number(card.id);
+        answer = list ? ids.join(u' ') : QStringLiteral("none");
+    } else if (key == u"tick") {
+        answer = QStringLiteral("none");
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *frame = qobject_cast<CMainFrame *>(top);
+            QTimer *timer = frame ? frame->findChild<QTimer *>(QString::number(CMainFrame::TimerId)) : nullptr;
+            if (timer && timer->isActive()) {
+                QTimerEvent tick(timer->timerId());
+                QCoreApplication::sendEvent(timer, &tick);
+                answer = QStringLiteral("ok");
+            }
+        }
+    } else if (key == u"click-card") {
+        answer = clickCard(words.value(1).toInt());
     } else if (key == u"sync-run") {
         answer = QStringLiteral("none");
         for (QWidget *top : QApplication::topLevelWidgets()) {

@@ -286,6 +286,15 @@ QString ProgramDriver::Run(const QStringList &words)
         QTest::keyClick(w, Qt::Key(key));
         return QStringLiteral("ok");
     }
+    if (command == u"type") {
+        QWidget *w = FindControl(words.value(1).toInt());
+        if (!w || !w->isVisible())
+            return QStringLiteral("none");
+        w->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w, words.value(2));
+        return QStringLiteral("ok");
+    }
     if (command == u"answer") {
         m_answers->Push(words.value(1).toInt());
         return QStringLiteral("ok");

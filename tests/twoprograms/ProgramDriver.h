@@ -42,6 +42,10 @@ class QLocalSocket;
 //   key CONTROL KEYNAME             -> ok or none (Qt key name: Return, Down)
 //                                      (a control of the modal window shown
 //                                      comes before the others)
+//   type CONTROL TEXT               -> ok or none: the control takes the
+//                                      keyboard, Ctrl+A selects what it
+//                                      holds, and TEXT (no spaces) is typed
+//                                      over it key by key
 //   answer BUTTON                   -> ok: the next message box answers it
 //   boxes                           -> the texts of the boxes asked so far,
 //                                      joined by " | "

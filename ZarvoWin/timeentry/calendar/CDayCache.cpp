@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "LocalTime.h"
 
+#include <set>
 #include <utility>
 
 using Platform::LocalTime::fromOleDay;
@@ -155,6 +156,23 @@ std::span<tTacheParams> CDayCache::GetDay(const QDate &date)
 bool CDayCache::IsCached(const QDate &date) const
 {
     return date.isValid() && SlotOf(oleDay(date)) >= 0;
+}
+
+int CDayCache::CountRunningEntries(const QDate &from, const QDate &to, qint64 now) const
+{
+    // A running entry is listed on each day from its start to today.
+    std::set<int> running;
+    for (QDate day = from; day.isValid() && day <= to; day = day.addDays(1)) {
+        const int slot = SlotOf(oleDay(day));
+        if (slot < 0)
+            continue;
+        for (const tTacheParams &e : m_slots[size_t(slot)]) {
+            // A start that is no time counts nothing that could change.
+            if (e.Fin == 0 && e.Debut > 0 && e.Debut <= now)
+                running.insert(e.Id);
+        }
+    }
+    return int(running.size());
 }
 
 void CDayCache::Clear()

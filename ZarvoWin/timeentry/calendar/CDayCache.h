@@ -61,6 +61,11 @@ public:
     // layout that writes their display fields.
     std::span<tTacheParams> GetDay(const QDate &date);
     bool IsCached(const QDate &date) const;
+    // How many entries that run and have begun by `now` are cached on the
+    // days from .. to. One alone is the application's own running entry;
+    // several (a device's beside this computer's) leave it none, and the
+    // views follow the clock for them all the same.
+    int CountRunningEntries(const QDate &from, const QDate &to, qint64 now) const;
 
     // Empties the cache: no day cached, no stamp, every list freed.
     void Clear();

@@ -98,13 +98,17 @@ void CCalendarCtrl::LayOutCells()
 
 void CCalendarCtrl::RefreshRunningEntry()
 {
-    if (m_host.RunningEntryId() == -1 || !isVisible() || m_rows == 0)
+    if (!isVisible() || m_rows == 0)
         return;
     const qint64 now = Platform::Clock::now();
     const QDate first = m_cells[0]->Date();
     const QDate last = first.addDays(7 * m_rows - 1);
-    if (m_host.RunningEntryStart() > now || now < Platform::LocalTime::midnight(first)
-        || now > Platform::LocalTime::midnight(last.addDays(1)) - 1)
+    if (now < Platform::LocalTime::midnight(first) || now > Platform::LocalTime::midnight(last.addDays(1)) - 1)
+        return;
+    // The application's own running entry, or, with several running (which
+    // leave it none of its own), any of them.
+    const bool own = m_host.RunningEntryId() != -1 && m_host.RunningEntryStart() <= now;
+    if (!own && m_host.DayCache().CountRunningEntries(first, last, now) < 2)
         return;
     const int index = TodayCellIndex(first, Platform::LocalTime::localDate(now), 7 * m_rows);
     if (index >= 0)

@@ -255,8 +255,14 @@ void CWeekCtrl::SetTitle(qint64 total, const CConfiguration &config)
 
 bool CWeekCtrl::IsRunningEntryVisible() const
 {
-    return m_days.IsRunningEntryVisible(m_host.RunningEntryId(), m_host.RunningEntryStart(),
-                                        Platform::Clock::now());
+    const qint64 now = Platform::Clock::now();
+    if (m_days.IsRunningEntryVisible(m_host.RunningEntryId(), m_host.RunningEntryStart(), now))
+        return true;
+    // With several entries running the application keeps none of them as
+    // its own; each one shown follows the clock all the same.
+    if (!m_days.First().isValid() || now < Platform::LocalTime::midnight(m_days.First()))
+        return false;
+    return m_host.DayCache().CountRunningEntries(m_days.First(), m_days.Last(), now) > 1;
 }
 
 qint64 CWeekCtrl::Snap(qint64 t) const

@@ -68,7 +68,8 @@ public:
     // Move every shown day one day back or forward.
     void StepBack();
     void StepForward();
-    // Whether the running entry is on screen now.
+    // Whether a running entry is on screen now: the application's own, or
+    // one of several running.
     bool IsRunningEntryVisible() const;
     // The cached image is drawn anew at the next repaint, which is asked
     // for when the view is visible (the running entry grew).
