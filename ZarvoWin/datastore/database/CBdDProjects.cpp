@@ -619,6 +619,12 @@ QString rateInsert(const tElement &r, int id)
                               {id, QuoteSql(r.Nom), QuoteSql(r.Commentaire), double(r.Valeur)});
 }
 
+// The steps of rates made in place of others, in the order written.
+QString readSteps()
+{
+    return Formatter::sprintf(u"select Value from Infos where Name='%s' order by rowid", {RateSuccessions::InfoName});
+}
+
 } // namespace
 
 int CBdD::InsertRate(const tElement &r)
@@ -626,9 +632,7 @@ int CBdD::InsertRate(const tElement &r)
     const int id = InsertNewRow(TableTauxHoraire, [&r](int newId) { return rateInsert(r, newId); });
     if (id == -1)
         return -1;
-    const QString read =
-        Formatter::sprintf(u"select Value from Infos where Name='%s' order by rowid", {RateSuccessions::InfoName});
-    SQLite::MyTablePtr t = ReadRows(read);
+    SQLite::MyTablePtr t = ReadRows(readSteps());
     if (!t)
         return -1;
     QSet<QString> stray;
@@ -738,8 +742,7 @@ bool CBdD::ReadRateSuccessions(RateSuccessions &steps)
 {
     if (!IsOpen())
         return false;
-    SQLite::MyTablePtr t = ReadRows(
-        Formatter::sprintf(u"select Value from Infos where Name='%s' order by rowid", {RateSuccessions::InfoName}));
+    SQLite::MyTablePtr t = ReadRows(readSteps());
     if (!t)
         return false;
     for (int row = 0; row < t->rowCount(); ++row) {
@@ -802,11 +805,6 @@ std::optional<QSet<int>> rateIds(SQLite::CmyDataBase &db)
 bool namesBoth(const QSet<int> &rates, const RateSuccessions::tStep &step)
 {
     return rates.contains(step.kept) && rates.contains(step.made);
-}
-
-QString readSteps()
-{
-    return Formatter::sprintf(u"select Value from Infos where Name='%s' order by rowid", {RateSuccessions::InfoName});
 }
 
 } // namespace
