@@ -11,6 +11,7 @@
 #include "Settings.h"
 #include "SqliteShell.h"
 #include "TestFolders.h"
+#include "tElement.h"
 
 #include <QDir>
 #include <QFile>
@@ -665,6 +666,61 @@ TEST_F(DeviceExchangeTest, WholeCopiesKeepTheRatesMadeInPlaceOfOthers)
                   direction == 1 ? QStringList{"2;5;1600000000"} : QStringList{});
         EXPECT_EQ(CBdD(local, CBdD::ExistingFile).RateInPlaceOf(2, 1'700'000'000), 5);
     }
+}
+
+// "Créer un nouveau taux" here (Conseil 90 € kept as rate 2, 100 € made as
+// rate 8), then a whole copy from the device taken before any
+// synchronisation carried rate 8: the step goes with the rate, and the
+// next rate made here ("Interne bis"), which the counter gives id 8 again,
+// is never booked in place of Conseil. A copy to the device writes no step
+// naming a rate the file lacks either.
+TEST_F(DeviceExchangeTest, AWholeCopyLeavesNoStepToARateItsFileLacks)
+{
+    const QString local = TestFolders::file(QStringLiteral("users/Léa/Zarvo.sdb"));
+    const QString steps = QStringLiteral("select Value from Infos where Name='RateSuccession' order by Value");
+    const char16_t *rates = u"insert into TauxHoraire (Id,Nom,Valeur,Deleted,Date_Modif,Origine_Modif) values "
+                            u"(2,'Conseil',90,0,1000,0), (5,'Standard',60,0,1000,0)";
+    makeDeviceDatabase(QStringLiteral("Program Files/Zarvo"), QStringLiteral("Appareil"));
+    makeDatabase(local, QStringLiteral("Local"));
+    {
+        CBdD device(onDevice(QStringLiteral("Program Files/Zarvo/Db/Zarvo.sdb")));
+        ASSERT_EQ(device.Execute(rates), 0);
+    }
+    {
+        CBdD db(local);
+        ASSERT_EQ(db.Execute(rates), 0);
+        tElement conseil;
+        conseil.Nom = QStringLiteral("Conseil");
+        conseil.Valeur = 100.0f;
+        ASSERT_TRUE(db.SaveSuccessorRate(2, conseil));
+        ASSERT_EQ(conseil.Id, 8);
+        ASSERT_EQ(db.RateInPlaceOf(2, Platform::Clock::now()), 8);
+    }
+    DeviceExchange exchange = connected(QStringLiteral("\\Program Files\\Zarvo\\"));
+    exchange.SetAssociatedUser(4, QStringLiteral("Léa"), local);
+    DeviceExchange::WholeCopyOptions options;
+    options.backupFirst = false;
+    ASSERT_EQ(exchange.CopyWholeDatabase(0, options), DeviceExchange::WholeCopyResult::Copied);
+    EXPECT_EQ(shell(local, steps), QStringList{});
+    {
+        CBdD db(local, CBdD::ExistingFile);
+        tElement interne;
+        interne.Nom = QStringLiteral("Interne bis");
+        ASSERT_TRUE(db.SaveRate(interne));
+        EXPECT_EQ(interne.Id, 8);
+        EXPECT_EQ(db.RateInPlaceOf(2, Platform::Clock::now() + 3600), 2);
+        // Standard replaced here since, and a step left by an older
+        // version naming a rate no row has.
+        tElement standard;
+        standard.Nom = QStringLiteral("Standard");
+        standard.Valeur = 70.0f;
+        ASSERT_TRUE(db.SaveSuccessorRate(5, standard));
+        ASSERT_EQ(standard.Id, 11);
+        ASSERT_EQ(db.Execute(u"insert into Infos (Name, Value) values ('RateSuccession', '2;20;1600000000')"), 0);
+    }
+    ASSERT_EQ(exchange.CopyWholeDatabase(1, options), DeviceExchange::WholeCopyResult::Copied);
+    EXPECT_EQ(shell(exchange.DeviceDatabaseFile(), steps),
+              QStringList{QStringLiteral("5;11;%1").arg(Platform::Clock::now())});
 }
 
 TEST_F(DeviceExchangeTest, AFailedWholeCopyLeavesTheLocalDatabase)

@@ -380,6 +380,29 @@ TEST_F(SyncRunFilesTest, TheRatesMadeInPlaceOfOthersOutliveARun)
     EXPECT_EQ(json(deviceDb, steps), step);
 }
 
+// A step of this file naming a rate it lacks (the rate went with a whole
+// copy under an older version), while the device holds another rate under
+// that id, made elsewhere: the run carries no such step to either side,
+// and that rate is never booked in place of Conseil.
+TEST_F(SyncRunFilesTest, ARunCarriesNoStepToARateTheFileLacks)
+{
+    exec(local, "insert into TauxHoraire (Id,Nom,Valeur,Deleted,Date_Modif,Origine_Modif) "
+                "values (2,'Conseil',90,0,2000,1)");
+    exec(local, "insert into Infos (Name, Value) values ('RateSuccession', '2;8;1600000000')");
+    exec(deviceDb, "insert into TauxHoraire (Id,Nom,Valeur,Deleted,Date_Modif,Origine_Modif) "
+                   "values (2,'Conseil',90,0,1000,0), (8,'Interne bis',0,0,1500,1)");
+    copyDevice();
+    analyse();
+    ASSERT_FALSE(list.IsEmpty());
+    Steps steps;
+    ASSERT_EQ(run(steps), SyncRun::Outcome::Succeeded);
+    const QString count = "select count(*) as n from Infos where Name='RateSuccession'";
+    EXPECT_EQ(json(local, count), "[{\"n\":0}]");
+    EXPECT_EQ(json(deviceDb, count), "[{\"n\":0}]");
+    EXPECT_EQ(json(local, "select Nom from TauxHoraire where Id=8"), "[{\"Nom\":\"Interne bis\"}]");
+    EXPECT_EQ(CBdD(local, CBdD::ExistingFile).RateInPlaceOf(2, 1'700'000'000), 2);
+}
+
 TEST_F(SyncRunFilesTest, ACancelBeforeTheFinalisationWritesNeitherSide)
 {
     analyse();

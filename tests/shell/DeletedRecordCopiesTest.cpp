@@ -195,3 +195,58 @@ TEST_F(DeletedRecordCopiesTest, ARateReplacedThenDeletedIsFollowedNotRefused)
     EXPECT_EQ(cell(QStringLiteral("select IdTauxHoraire||' '||Fin from Taches where Debut=%1").arg(at(Wednesday, 18, 0))),
               QStringLiteral("%1 0").arg(made));
 }
+
+// "Créer un nouveau taux" on Conseil (90 €), then the rate made (Conseil,
+// 100 €) deleted: Reprendre on an entry on it is refused, naming it with
+// its value, since both bear one name; on an entry on the old rate, live,
+// it books the old rate.
+TEST_F(DeletedRecordCopiesTest, ANewRateDeletedLeavesTheOldOneToStartAndIsNamedWithItsValue)
+{
+    int made = -1;
+    int onMade = -1;
+    {
+        CBdD db;
+        tElement project;
+        project.Nom = QStringLiteral("Alpha");
+        ASSERT_TRUE(db.SaveProject(&project, nullptr));
+        tElement rate;
+        rate.Nom = QStringLiteral("Conseil");
+        rate.Valeur = 100.0f;
+        ASSERT_TRUE(db.SaveSuccessorRate(conseil, rate));
+        made = rate.Id;
+        tTacheFull entry;
+        entry.IdProjet = project.Id;
+        entry.IdTauxHoraire = conseil;
+        entry.Debut = at(Wednesday, 9, 0);
+        entry.Fin = at(Wednesday, 10, 0);
+        ASSERT_TRUE(db.SaveTimeEntry(entry));
+        entry.Id = -1;
+        entry.IdTauxHoraire = made;
+        entry.Debut = at(Wednesday, 10, 0);
+        entry.Fin = at(Wednesday, 11, 0);
+        ASSERT_TRUE(db.SaveTimeEntry(entry));
+        onMade = cell(QStringLiteral("select max(Id) from Taches")).toInt();
+        ASSERT_TRUE(db.DeleteRate(made));
+    }
+    app->RefreshAfterChange(true, false);
+    const QString before = written();
+    answers->Push(MessageBoxAnswer::Ok);
+    app->MainFrame()->Commands().Action(32920)->trigger();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("\n\nLe taux horaire « Conseil (100,00\u00A0€) » a été supprimé.\n\n")))
+        << boxes()[0].text.toStdString();
+    EXPECT_EQ(written(), before);
+
+    // The entry on the old rate is the last worked now.
+    {
+        CBdD db;
+        ASSERT_TRUE(db.DeleteTimeEntry(onMade));
+    }
+    app->RefreshAfterChange(true, false);
+    clearBoxes();
+    app->MainFrame()->Commands().Action(32920)->trigger();
+    EXPECT_TRUE(boxes().empty()) << boxes().front().text.toStdString();
+    EXPECT_EQ(cell(QStringLiteral("select IdTauxHoraire||' '||Fin from Taches where Debut=%1 and Deleted=0")
+                       .arg(at(Wednesday, 18, 0))),
+              QStringLiteral("%1 0").arg(conseil));
+}

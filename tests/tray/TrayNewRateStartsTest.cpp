@@ -141,3 +141,74 @@ TEST_F(TrayNewRateStartsTest, EveryStartThatCopiesAPastEntrysRateTakesTheRateMad
         ASSERT_EQ(db.Execute(u"delete from Taches where Id<>100"), 0);
     }
 }
+
+// The rate made in place of Conseil is no longer one to book: deleted
+// since, or gone with a whole copy and its id given to the next rate made
+// ("Interne bis", 0 €). The tray's starts that copy Conseil then book
+// Conseil, live, in silence, as the main program does.
+TEST_F(TrayNewRateStartsTest, ARateMadeInPlaceAndNoLongerBookableLeavesTheKeptOneStanding)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+    } changes[] = {
+        {"the new rate deleted", [this] { ASSERT_TRUE(CBdD(path).DeleteRate(made)); }},
+        {"a rate made later under its id",
+         [this] {
+             CBdD db(path);
+             ASSERT_EQ(db.Execute(QStringLiteral("delete from TauxHoraire where Id=%1").arg(made)), 0);
+             ASSERT_EQ(db.Execute(QStringLiteral("update NextRowId set Pc=%1 where Name='TauxHoraire'").arg(made)), 0);
+             tElement interne;
+             interne.Nom = QStringLiteral("Interne bis");
+             ASSERT_TRUE(db.SaveRate(interne));
+             ASSERT_EQ(interne.Id, made);
+         }},
+    };
+    const std::function<void()> starts[] = {
+        [this] {
+            window->ShowPopupMenu(QPoint(0, 0));
+            ASSERT_NE(menuItem(Resume), nullptr);
+            menuItem(Resume)->trigger();
+        },
+        [this] {
+            QMenu *recent = popup(HistoryPopup);
+            ASSERT_NE(recent, nullptr);
+            ASSERT_EQ(recent->actions().size(), 1);
+            recent->actions().front()->trigger();
+        },
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        for (const auto &startOne : starts) {
+            MessageBoxAnswers answers;
+            start(true, {QStringLiteral("ZarvoTray"), QStringLiteral("-v")});
+            window->resize(320, 700);
+            startOne();
+            EXPECT_TRUE(answers.AskedBoxes().empty()) << answers.AskedBoxes().front().text.toStdString();
+            EXPECT_EQ(cell(QStringLiteral("select count(*)||' '||IdTauxHoraire from Taches where Fin=0 and "
+                                          "Deleted=0 and Debut=%1")
+                               .arg(now)),
+                      QStringLiteral("1 5"));
+            window = nullptr;
+            app.reset();
+            CAppData::Clear();
+            SQLite::CmyDataBase db;
+            ASSERT_EQ(db.Open(path), 0);
+            ASSERT_EQ(db.Execute(u"delete from Taches where Id<>100"), 0);
+        }
+        // Back to the rate made in place of Conseil, live.
+        CBdD db(path);
+        ASSERT_EQ(db.Execute(QStringLiteral("delete from TauxHoraire where Id=%1").arg(made)), 0);
+        ASSERT_EQ(db.Execute(QStringLiteral("insert into TauxHoraire (Id,Nom,Valeur,Deleted,Date_Modif,Origine_Modif) "
+                                            "values (%1,'Conseil',100,0,1,1)")
+                                 .arg(made)),
+                  0);
+        ASSERT_EQ(db.Execute(QStringLiteral("insert into Infos (Name, Value) select 'RateSuccession', '5;%1;%2' "
+                                            "where not exists (select 1 from Infos where Name='RateSuccession')")
+                                 .arg(made)
+                                 .arg(at(12, 0))),
+                  0);
+    }
+}

@@ -566,10 +566,10 @@ public:
     // kept in this file, added to `steps`. False when the read failed.
     bool ReadRateSuccessions(RateSuccessions &steps);
     // The rate a start that copies rate `rateId` from a past entry or a
-    // recent combination books for an entry starting at `at`: the rate made
-    // in its place by then (RateSuccessions::InPlaceOf, over the rates this
-    // file still has a row for), else `rateId` itself, also when the file
-    // cannot be read.
+    // recent combination books for an entry starting at `at`: the live rate
+    // made in its place by then (RateSuccessions::InPlaceOf, over the rates
+    // of this file as they are now), else `rateId` itself, also when the
+    // file cannot be read.
     int RateInPlaceOf(int rateId, qint64 at);
     // RateInPlaceOf at `at` as a function, each rate read once; the rate
     // itself, with no further read, when the file keeps no step. For lists
@@ -577,9 +577,17 @@ public:
     std::function<int(int rateId)> RateFollower(qint64 at);
     // Adds to the database `to` each step that `from` keeps and `to` lacks,
     // so that a file written in place of another (the merged copy of a
-    // synchronisation, a whole copy) keeps them. True when every read and
-    // write succeeded.
+    // synchronisation, a whole copy) keeps them. A step is carried only
+    // where both files hold both its rates: an id that `from` has no row
+    // for may name another rate in `to`, given anew since. Then `to` keeps
+    // no step naming a rate it lacks (DropStrayRateSuccessions). True when
+    // every read and write succeeded.
     static bool CarryRateSuccessions(SQLite::CmyDataBase &from, SQLite::CmyDataBase &to);
+    // Removes from `db` each step naming a rate it has no row for (a whole
+    // copy or a synchronisation took the rate away, a purge removed it):
+    // its id may be given to another rate later, which no start may take
+    // for the kept one. True when every read and write succeeded.
+    static bool DropStrayRateSuccessions(SQLite::CmyDataBase &db);
     // The same from the user's database at `path` (opened read-only) into
     // this object's: true without such a file, which has none to give.
     bool CarryRateSuccessionsFrom(const QString &path);
@@ -820,7 +828,8 @@ public:
     // copy): the synchronisation stamp (Infos 'Backup') set to now, the
     // token of a stopped synchronisation's record removed, every
     // synchronised table purged (the entries, favourites and plans before
-    // the records they name), in one transaction, then the file
+    // the records they name), the steps naming a rate no row has removed
+    // (DropStrayRateSuccessions), in one transaction, then the file
     // compacted. False, with nothing changed, when any statement or the
     // COMMIT failed. With `compactedInto`, the compacted file is written
     // there (an empty file, or none) and this one is left as purged, which
@@ -968,6 +977,10 @@ private:
     // result whose last columns are typeof(c), c pairs.
     QString RestoreStatement(const QString &table, const QStringList &columns,
                              const SQLite::MyTable &rows, int row, const QString &rowId);
+    // A new rate row (see InsertNewRow), and, in the same write, the steps
+    // that name its id removed: they speak of a rate that had the id
+    // before and is gone, never of this one. The id, or -1.
+    int InsertRate(const tElement &rate);
     // The project and plan rows written by a save and by a copy.
     static QString InsertProjectStatement(int id, const tElement &e, const QString &name, int parent);
     void InsertForecastRow(const tForecast &f, int project, const QString &predecessors);

@@ -231,12 +231,7 @@ bool CBdD::LoadActivities(CTreeFiller *tree, CTreeFiller::Item parentItem, bool 
 
 QString CBdD::RateText(const QString &name, double value)
 {
-    if (value == 0.0)
-        return name;
-    const CProjectStore *store = CAppData::ProjectStore();
-    const QString amount = store ? store->Context().FormatCurrency(value)
-                                 : tProjectContext().FormatCurrency(value);
-    return Formatter::sprintf(u"%s (%s)", {name, amount});
+    return CProjectStore::RateText(CAppData::ProjectStore(), name, value);
 }
 
 bool CBdD::LoadRates(CTreeFiller *tree, CTreeFiller::Item parentItem)
@@ -633,16 +628,61 @@ QString rateInsert(const tElement &r, int id)
                               {id, QuoteSql(r.Nom), QuoteSql(r.Commentaire), double(r.Valeur)});
 }
 
+// The steps of rates made in place of others, in the order written.
+QString readSteps()
+{
+    return Formatter::sprintf(u"select Value from Infos where Name='%s' order by rowid", {RateSuccessions::InfoName});
+}
+
 } // namespace
+
+int CBdD::InsertRate(const tElement &r)
+{
+    const int id = InsertNewRow(TableTauxHoraire, [&r](int newId) { return rateInsert(r, newId); });
+    if (id == -1)
+        return -1;
+    SQLite::MyTablePtr t = ReadRows(readSteps());
+    if (!t)
+        return -1;
+    QSet<QString> stray;
+    for (int row = 0; row < t->rowCount(); ++row) {
+        const QString value = t->GetCell(row, 0);
+        const std::optional<RateSuccessions::tStep> step = RateSuccessions::Parse(value);
+        if (step && (step->kept == id || step->made == id))
+            stray.insert(value);
+    }
+    for (const QString &value : std::as_const(stray)) {
+        const QString quoted = QuoteSql(value);
+        if (ExecuteWithUndo(Formatter::sprintf(u"delete from Infos where Name='%s' and Value='%s'",
+                                               {RateSuccessions::InfoName, quoted}),
+                            Formatter::sprintf(u"insert into Infos (Name, Value) values ('%s','%s')",
+                                               {RateSuccessions::InfoName, quoted}))
+            != 0)
+            return -1;
+    }
+    return id;
+}
 
 bool CBdD::SaveRate(tElement &r)
 {
-    const bool saved = saveRecord(
-        *this, TableTauxHoraire, r.Id, [&r](int id) { return rateInsert(r, id); },
-        [&r] {
-            return Formatter::sprintf(u"Update TauxHoraire set Nom='%s', Commentaire='%s', Valeur=%0.2f where Id=%d",
-                                      {QuoteSql(r.Nom), QuoteSql(r.Commentaire), double(r.Valeur), r.Id});
-        });
+    bool saved = false;
+    if (r.Id == -1) {
+        if (!BeginWrite())
+            return false;
+        const int id = InsertRate(r);
+        // A new id is the record's only once the write has landed.
+        saved = EndWrite(id != -1);
+        if (saved)
+            r.Id = id;
+    } else {
+        saved = saveRecord(
+            *this, TableTauxHoraire, r.Id, [&r](int id) { return rateInsert(r, id); },
+            [&r] {
+                return Formatter::sprintf(
+                    u"Update TauxHoraire set Nom='%s', Commentaire='%s', Valeur=%0.2f where Id=%d",
+                    {QuoteSql(r.Nom), QuoteSql(r.Commentaire), double(r.Valeur), r.Id});
+            });
+    }
     if (!saved)
         return false;
     RunBackupAfterWrite();
@@ -670,7 +710,7 @@ bool CBdD::SaveSuccessorRate(int keptId, tElement &r)
 {
     if (!BeginWrite())
         return false;
-    const int id = InsertNewRow(TableTauxHoraire, [&r](int newId) { return rateInsert(r, newId); });
+    const int id = InsertRate(r);
     bool ok = id != -1;
     // Deleted rows keep the rate they had: whatever brings one back brings
     // it back as it was.
@@ -711,8 +751,7 @@ bool CBdD::ReadRateSuccessions(RateSuccessions &steps)
 {
     if (!IsOpen())
         return false;
-    SQLite::MyTablePtr t = ReadRows(
-        Formatter::sprintf(u"select Value from Infos where Name='%s' order by rowid", {RateSuccessions::InfoName}));
+    SQLite::MyTablePtr t = ReadRows(readSteps());
     if (!t)
         return false;
     for (int row = 0; row < t->rowCount(); ++row) {
@@ -729,15 +768,18 @@ int CBdD::RateInPlaceOf(int rateId, qint64 at)
     RateSuccessions steps;
     if (!ReadRateSuccessions(steps) || steps.IsEmpty())
         return rateId;
-    // A rate made in place of another and later purged from the file is
-    // passed over: no entry is booked to an id no row has.
-    SQLite::MyTablePtr t = ReadRows(u"select Id from TauxHoraire");
+    // Only a live rate is booked: a rate made in place of another and
+    // deleted since, or purged from the file, leaves the kept one standing.
+    SQLite::MyTablePtr t = ReadRows(u"select Id, ifnull(Deleted,0) from TauxHoraire");
     if (!t)
         return rateId;
-    QSet<int> rates;
+    QHash<int, RateSuccessions::Row> rates;
     for (int row = 0; row < t->rowCount(); ++row)
-        rates.insert(Platform::wtoi(t->GetCellView(row, 0)));
-    return steps.InPlaceOf(rateId, at, [&rates](int id) { return rates.contains(id); });
+        rates.insert(Platform::wtoi(t->GetCellView(row, 0)),
+                     Platform::wtoi(t->GetCellView(row, 1)) != 0 ? RateSuccessions::Row::Deleted
+                                                                 : RateSuccessions::Row::Live);
+    return steps.InPlaceOf(rateId, at,
+                           [&rates](int id) { return rates.value(id, RateSuccessions::Row::None); });
 }
 
 std::function<int(int)> CBdD::RateFollower(qint64 at)
@@ -754,30 +796,75 @@ std::function<int(int)> CBdD::RateFollower(qint64 at)
     };
 }
 
+namespace {
+
+// The ids of every row of TauxHoraire in `db`, deleted ones included;
+// nothing when the read failed.
+std::optional<QSet<int>> rateIds(SQLite::CmyDataBase &db)
+{
+    SQLite::MyTablePtr t = db.Query(u"select Id from TauxHoraire where Id is not null");
+    if (!t || db.GetLastCode() != 0)
+        return std::nullopt;
+    QSet<int> ids;
+    for (int row = 0; row < t->rowCount(); ++row)
+        ids.insert(Platform::wtoi(t->GetCellView(row, 0)));
+    return ids;
+}
+
+bool namesBoth(const QSet<int> &rates, const RateSuccessions::tStep &step)
+{
+    return rates.contains(step.kept) && rates.contains(step.made);
+}
+
+} // namespace
+
 bool CBdD::CarryRateSuccessions(SQLite::CmyDataBase &from, SQLite::CmyDataBase &to)
 {
-    const QString read =
-        Formatter::sprintf(u"select Value from Infos where Name='%s' order by rowid", {RateSuccessions::InfoName});
-    SQLite::MyTablePtr ours = from.Query(read);
+    SQLite::MyTablePtr ours = from.Query(readSteps());
     if (!ours || from.GetLastCode() != 0)
         return false;
-    if (ours->rowCount() == 0)
-        return true;
-    SQLite::MyTablePtr theirs = to.Query(read);
-    if (!theirs || to.GetLastCode() != 0)
-        return false;
-    QSet<QString> present;
-    for (int row = 0; row < theirs->rowCount(); ++row)
-        present.insert(theirs->GetCell(row, 0));
-    for (int row = 0; row < ours->rowCount() && to.GetLastCode() == 0; ++row) {
-        const QString value = ours->GetCell(row, 0);
-        if (present.contains(value) || !RateSuccessions::Parse(value))
-            continue;
-        present.insert(value);
-        to.Execute(Formatter::sprintf(u"insert into Infos (Name, Value) values ('%s','%s')",
-                                      {RateSuccessions::InfoName, QuoteSql(value)}));
+    if (ours->rowCount() > 0) {
+        const std::optional<QSet<int>> ourRates = rateIds(from);
+        const std::optional<QSet<int>> theirRates = rateIds(to);
+        SQLite::MyTablePtr theirs = to.Query(readSteps());
+        if (!ourRates || !theirRates || !theirs || to.GetLastCode() != 0)
+            return false;
+        QSet<QString> present;
+        for (int row = 0; row < theirs->rowCount(); ++row)
+            present.insert(theirs->GetCell(row, 0));
+        for (int row = 0; row < ours->rowCount() && to.GetLastCode() == 0; ++row) {
+            const QString value = ours->GetCell(row, 0);
+            const std::optional<RateSuccessions::tStep> step = RateSuccessions::Parse(value);
+            if (present.contains(value) || !step || !namesBoth(*ourRates, *step) || !namesBoth(*theirRates, *step))
+                continue;
+            present.insert(value);
+            to.Execute(Formatter::sprintf(u"insert into Infos (Name, Value) values ('%s','%s')",
+                                          {RateSuccessions::InfoName, QuoteSql(value)}));
+        }
+        if (to.GetLastCode() != 0)
+            return false;
     }
-    return to.GetLastCode() == 0;
+    return DropStrayRateSuccessions(to);
+}
+
+bool CBdD::DropStrayRateSuccessions(SQLite::CmyDataBase &db)
+{
+    SQLite::MyTablePtr steps = db.Query(readSteps());
+    if (!steps || db.GetLastCode() != 0)
+        return false;
+    if (steps->rowCount() == 0)
+        return true;
+    const std::optional<QSet<int>> rates = rateIds(db);
+    if (!rates)
+        return false;
+    for (int row = 0; row < steps->rowCount() && db.GetLastCode() == 0; ++row) {
+        const QString value = steps->GetCell(row, 0);
+        const std::optional<RateSuccessions::tStep> step = RateSuccessions::Parse(value);
+        if (step && !namesBoth(*rates, *step))
+            db.Execute(Formatter::sprintf(u"delete from Infos where Name='%s' and Value='%s'",
+                                          {RateSuccessions::InfoName, QuoteSql(value)}));
+    }
+    return db.GetLastCode() == 0;
 }
 
 bool CBdD::CarryRateSuccessionsFrom(const QString &path)
@@ -814,16 +901,25 @@ bool CBdD::ReadDeletedRecords(int project, int activity, int rate, std::vector<t
         // NULL ids read as 0: no id the program gives.
         if (record.id <= 0)
             continue;
+        // A rate is told apart by its value where another bears its name.
         SQLite::MyTablePtr t = ReadRows(
-            Formatter::sprintf(u"select Nom, ifnull(Deleted,0) from %s where Id=%d", {record.table, record.id}));
+            record.kind == Kind::Rate
+                ? Formatter::sprintf(u"select Nom, ifnull(Deleted,0), Valeur, exists(select 1 from TauxHoraire o "
+                                     u"where o.Nom=t.Nom and o.Id<>t.Id) from TauxHoraire t where Id=%d",
+                                     {record.id})
+                : Formatter::sprintf(u"select Nom, ifnull(Deleted,0), 0, 0 from %s where Id=%d",
+                                     {record.table, record.id}));
         if (!t) {
             found.clear();
             return false;
         }
-        if (t->rowCount() == 0)
+        if (t->rowCount() == 0) {
             found.push_back({record.kind, record.id, QString()});
-        else if (Platform::wtoi(t->GetCellView(0, 1)) != 0)
-            found.push_back({record.kind, record.id, t->GetCell(0, 0)});
+        } else if (Platform::wtoi(t->GetCellView(0, 1)) != 0) {
+            const QString name = t->GetCell(0, 0);
+            const bool shared = Platform::wtoi(t->GetCellView(0, 3)) != 0;
+            found.push_back({record.kind, record.id, shared ? RateText(name, t->GetCell(0, 2).toFloat()) : name});
+        }
     }
     return true;
 }

@@ -226,6 +226,9 @@ bool CBdD::PurgeSyncedChanges(const QString &compactedInto)
         Execute(Platform::Formatter::sprintf(u"delete from Infos where Name='%s'", {SyncRecordInfo}));
         for (int code : PurgedTables)
             ok = PurgeTable(code) && ok;
+        // The copy leaves with no step naming a rate it lacks: that id may
+        // be given to another rate later on either side.
+        ok = ok && DropStrayRateSuccessions(*m_connection);
         ok = ok && m_connection->GetLastCode() == 0 && CommitWithRetry(*m_connection);
         if (!ok)
             m_connection->RollbackAfterFailure();

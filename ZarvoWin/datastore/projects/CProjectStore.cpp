@@ -619,9 +619,27 @@ std::vector<tDeletedRecord> CProjectStore::DeletedRecordsOf(int projectId, int a
     }
     if (rateId > 0 && !GetRate(rateId)) {
         const tRate *deleted = GetDeletedRate(rateId);
-        found.push_back({Kind::Rate, rateId, deleted ? deleted->Nom : QString()});
+        QString name = deleted ? deleted->Nom : QString();
+        const auto namesake = [&](const QHash<int, tRate> &rates) {
+            for (auto it = rates.cbegin(); it != rates.cend(); ++it) {
+                if (it.key() != rateId && it->Nom == name)
+                    return true;
+            }
+            return false;
+        };
+        if (deleted && (namesake(m_rates) || namesake(m_deletedRates)))
+            name = RateText(this, name, double(deleted->Valeur));
+        found.push_back({Kind::Rate, rateId, name});
     }
     return found;
+}
+
+QString CProjectStore::RateText(const CProjectStore *store, const QString &name, double value)
+{
+    if (value == 0.0)
+        return name;
+    const QString amount = store ? store->Context().FormatCurrency(value) : tProjectContext().FormatCurrency(value);
+    return Formatter::sprintf(u"%s (%s)", {name, amount});
 }
 
 void CProjectStore::CombinationNames(int projectId, int activityId, const std::vector<tDeletedRecord> &deleted,

@@ -144,12 +144,17 @@ public:
     // What a favourite or a recent combination names that is deleted, in
     // the order project, activity, rate: each id other than none (-1 or 0)
     // that no live record has, with its stored name when the store holds it
-    // deleted, without one when no row has it at all. Empty when every
-    // record it names is live.
+    // deleted (a rate's with its value where another rate, live or deleted,
+    // bears the same name: RateText), without one when no row has it at
+    // all. Empty when every record it names is live.
     std::vector<tDeletedRecord> DeletedRecordsOf(int projectId, int activityId, int rateId) const;
     // The name of an id no row has: the marker alone for a real id, empty
     // for none.
     static QString VanishedName(DeletedName::Kind kind, int id);
+    // A rate as the rates list shows it: "name (amount)" in the currency
+    // format of `store` (the default one without a store), or the name
+    // alone for a value of 0.
+    static QString RateText(const CProjectStore *store, const QString &name, double value);
     // The full name of the project and the name of the activity a favourite
     // or a recent combination names, as the lists show them: a deleted one
     // marked; one the store cannot name, by the record of `deleted` (what

@@ -26,22 +26,30 @@ std::optional<RateSuccessions::tStep> RateSuccessions::Parse(QStringView value)
     return step;
 }
 
-int RateSuccessions::InPlaceOf(int rateId, qint64 at, const std::function<bool(int)> &exists) const
+int RateSuccessions::InPlaceOf(int rateId, qint64 at, const std::function<Row(int)> &row) const
 {
     if (rateId <= 0 || m_steps.empty())
         return rateId;
+    const auto rowOf = [&row](int id) { return row ? row(id) : Row::Live; };
+    int standing = rateId;
+    int walked = rateId;
     QSet<int> met{rateId};
     for (;;) {
         // The latest word on this rate at that moment; of two made in the
         // same second, the one written last.
         const tStep *latest = nullptr;
         for (const tStep &step : m_steps) {
-            if (step.kept == rateId && step.since <= at && (!latest || step.since >= latest->since))
+            if (step.kept == walked && step.since <= at && (!latest || step.since >= latest->since))
                 latest = &step;
         }
-        if (!latest || met.contains(latest->made) || (exists && !exists(latest->made)))
-            return rateId;
-        rateId = latest->made;
-        met.insert(rateId);
+        if (!latest || met.contains(latest->made))
+            return standing;
+        const Row made = rowOf(latest->made);
+        if (made == Row::None)
+            return standing;
+        walked = latest->made;
+        met.insert(walked);
+        if (made == Row::Live)
+            standing = walked;
     }
 }

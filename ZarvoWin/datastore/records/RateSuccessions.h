@@ -44,15 +44,23 @@ public:
     bool IsEmpty() const { return m_steps.empty(); }
     const std::vector<tStep> &Steps() const { return m_steps; }
 
+    // What the file holds under a rate's id.
+    enum class Row { Live, Deleted, None };
+
     // The rate that stands in place of `rateId` for an entry starting at
     // `at`: the rate made latest in its place at or before `at`, followed
     // the same way as long as one was made in its place in turn (a rate
-    // replaced twice leads to the last one). A step to a rate that
-    // `exists` denies (no row has that id any more) is not taken, so that
-    // no entry is booked to a rate that is gone; a loop, which only a
-    // damaged file could hold, ends where it would come back. `rateId`
-    // itself when nothing took its place then.
-    int InPlaceOf(int rateId, qint64 at, const std::function<bool(int rateId)> &exists) const;
+    // replaced twice leads to the last one). Only a live rate is booked:
+    // the walk goes on past a rate deleted since (a rate made in place of
+    // it may be live) and stops at an id no row has; the last live rate it
+    // met stands, else `rateId` itself, which then stands for itself also
+    // when it is deleted (a start then refuses it by name). A loop, which
+    // only a damaged file could hold, ends where it would come back. Every
+    // step read names rates that existed when it was made: the file never
+    // keeps one naming an id that was given anew since (see CBdD), so a
+    // rate made later under a reused id is never taken. `row` tells what
+    // the file holds under an id; without it every id reads as live.
+    int InPlaceOf(int rateId, qint64 at, const std::function<Row(int rateId)> &row) const;
 
 private:
     std::vector<tStep> m_steps;
