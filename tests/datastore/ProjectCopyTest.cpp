@@ -42,6 +42,8 @@ protected:
                            "values (10, -2, 5, 2, ';20,-2,0,4;', 'l''été')"),
             QStringLiteral("insert into Forecast(IdProject, IdActivity, Prevu) values (10, 7, 3)"),
             QStringLiteral("insert into Forecast(IdProject, IdActivity, Prevu) values (12, -2, 2)"),
+            // A plan deleted: no plan, in the copy either.
+            QStringLiteral("insert into Forecast(IdProject, IdActivity, Prevu, Deleted) values (14, -2, 9, 1)"),
             QStringLiteral("insert into ProjectChilds(IdProject, Childs) values (10, ';14;A7;12;')"),
         }));
         reload();

@@ -137,6 +137,84 @@ TEST_F(ProjectsDbTest, DeletingAProjectMarksItsSubtreeAndOneUndoRestoresIt)
     }
 }
 
+// A project's plan rows (its own and its activities') and those of the
+// projects below it are marked deleted and stamped in the same write, and
+// one undo brings them back live with their old stamps. Another project's
+// rows, and a row deleted before, are left as they were.
+TEST_F(ProjectsDbTest, DeletingAProjectDeletesItsPlansAndOneUndoBringsThemBack)
+{
+    const int meeting = saveActivity(QStringLiteral("Réunion"));
+    const int study = saveActivity(QStringLiteral("Étude"));
+    const auto saveWithPlan = [](const QString &name, int parent) {
+        tElement e;
+        e.Nom = name;
+        e.Parent = parent;
+        tForecast f;
+        f.IdProject = -1;
+        CBdD db;
+        EXPECT_TRUE(db.SaveProject(&e, &f));
+        return e.Id;
+    };
+    const auto planActivity = [](int project, int activity) {
+        tForecast f;
+        f.IdProject = project;
+        f.IdActivity = activity;
+        CBdD db;
+        ASSERT_TRUE(db.SaveProject(nullptr, &f));
+    };
+    const int site = saveWithPlan(QStringLiteral("Site vitrine"), -1);
+    const int pages = saveWithPlan(QStringLiteral("Pages"), site);
+    const int other = saveWithPlan(QStringLiteral("Autre"), -1);
+    planActivity(site, meeting);
+    planActivity(pages, meeting);
+    planActivity(other, meeting);
+    planActivity(site, study);
+    {
+        CBdD db;
+        ASSERT_TRUE(db.DeleteForecast(site, study));
+    }
+    reload();
+    // Synchronised since, the deleted row too.
+    exec(QStringLiteral("update Forecast set Origine_Modif=0, Date_Modif=5"));
+    exec(QStringLiteral("update Projets set Origine_Modif=0, Date_Modif=5"));
+    const QString plans = QStringLiteral(
+        "select group_concat(IdProject||':'||IdActivity||' '||Deleted||'/'||Origine_Modif||'/'||Date_Modif, ', ') "
+        "from (select * from Forecast order by IdProject, IdActivity)");
+    // Each row as "project:activity deleted/origin/stamp", site's rows
+    // and pages' in `ours`, other's in `theirs`.
+    const auto rowsOf = [&](const QString &ours, const QString &theirs) {
+        const auto row = [](int project, int activity, const QString &state) {
+            return QStringLiteral("%1:%2 %3").arg(project).arg(activity).arg(state);
+        };
+        return QStringList{row(site, -2, ours),    row(site, meeting, ours), row(site, study, QStringLiteral("1/0/5")),
+                           row(pages, -2, ours),   row(pages, meeting, ours), row(other, -2, theirs),
+                           row(other, meeting, theirs)}
+            .join(QStringLiteral(", "));
+    };
+    const QString live = QStringLiteral("0/0/5");
+    const QString before = rowsOf(live, live);
+    const QString deleted = rowsOf(QStringLiteral("1/1/1700000000"), live);
+    ASSERT_EQ(cell(plans), before);
+    {
+        CBdD db;
+        ASSERT_TRUE(db.DeleteProject(site));
+    }
+    EXPECT_EQ(cell(plans), deleted);
+    reload();
+    EXPECT_EQ(store.GetNode(site), nullptr);
+    EXPECT_NE(store.GetNode(other), nullptr);
+
+    ASSERT_EQ(history.Undo(), CAnnulation::Outcome::Done);
+    EXPECT_EQ(cell(plans), before);
+    EXPECT_EQ(cell(QStringLiteral("select count(*) from Projets where Deleted=0")), QStringLiteral("3"));
+    reload();
+    ASSERT_NE(store.GetNode(pages), nullptr);
+    EXPECT_EQ(store.GetNode(pages)->GetFullName(), QStringLiteral("Site vitrine / Pages"));
+
+    ASSERT_EQ(history.Redo(), CAnnulation::Outcome::Done);
+    EXPECT_EQ(cell(plans), deleted);
+}
+
 // A redone deletion is a change of this desktop again, as the deletion
 // was: the synchronisation must find it, whatever stamps the undo put back.
 TEST_F(ProjectsDbTest, RedoingAProjectDeletionStampsTheRowsAgain)

@@ -365,24 +365,27 @@ TEST_F(SyncMergeTest, PurgeEndsTheSynchronisationInOneTransaction)
 // A deleted project, activity or rate stays, marked deleted, while a row
 // that stays names it; what nothing left names goes. The entries,
 // favourites and plans deleted go first, in the same pass, and keep
-// nothing; a record that goes keeps nothing either. Each row's name says
-// what keeps it or not.
+// nothing; a record that goes keeps nothing either. A deleted project's
+// own plans go with the deleted plans, also a row an older version left
+// live, and keep neither it nor an activity. Each row's name says what
+// keeps it or not.
 TEST_F(SyncMergeTest, ThePurgeKeepsTheDeletedRecordsThatRowsStillName)
 {
     exec(device, QStringLiteral(
         "begin;"
         "insert into Projets (Id,Nom,Parent,Activity,IdTauxHoraire,Deleted,Date_Modif,Origine_Modif) values "
         "(40,'entry',-1,-1,-1,1,10,1), (41,'deleted entry',-1,-1,-1,1,10,1), (42,'favourite',-1,-1,-1,1,10,1),"
-        "(43,'plan',-1,-1,-1,1,10,1), (44,'live child',-1,-1,-1,1,10,1), (45,'child',44,-1,-1,0,10,1),"
+        "(43,'live plan of an older version',-1,-1,-1,1,10,1), (44,'live child',-1,-1,-1,1,10,1), (45,'child',44,-1,-1,0,10,1),"
         "(46,'grandparent',-1,-1,-1,1,10,1), (47,'parent',46,-1,-1,1,10,1), (48,'used child',47,-1,-1,1,10,1),"
         "(49,'unused',-1,-1,-1,1,10,1), (50,'unused child',49,-1,-1,1,10,1),"
         "(51,'deleted favourite',-1,-1,-1,1,10,1), (52,'deleted plan',-1,-1,-1,1,10,1),"
         "(53,'kept with its activity and rate',-1,62,72,1,10,1),"
-        "(54,'gone with its activity and rate',-1,63,73,1,10,1);"
+        "(54,'gone with its activity and rate',-1,63,73,1,10,1), (55,'planned',-1,-1,-1,0,10,1);"
         "insert into Activites (Id,Nom,Parent,IdTauxHoraire,Deleted,Date_Modif,Origine_Modif) values "
         "(60,'entry',-1,-1,1,10,1), (61,'favourite',-1,-1,1,10,1), (62,'kept project''s',-1,-1,1,10,1),"
-        "(63,'gone project''s',-1,-1,1,10,1), (64,'plan',-1,-1,1,10,1), (65,'unused',-1,77,1,10,1),"
-        "(66,'deleted entry',-1,-1,1,10,1), (68,'live child',-1,-1,1,10,1), (69,'child',68,74,0,10,1);"
+        "(63,'gone project''s',-1,-1,1,10,1), (64,'gone project''s plan',-1,-1,1,10,1), (65,'unused',-1,77,1,10,1),"
+        "(66,'deleted entry',-1,-1,1,10,1), (67,'plan',-1,-1,1,10,1), (68,'live child',-1,-1,1,10,1),"
+        "(69,'child',68,74,0,10,1);"
         "insert into TauxHoraire (Id,Nom,Valeur,Deleted,Date_Modif,Origine_Modif) values "
         "(70,'entry',90.0,1,10,1), (71,'favourite',80.0,1,10,1), (72,'kept project''s',70.0,1,10,1),"
         "(73,'gone project''s',60.0,1,10,1), (74,'live activity''s',50.0,1,10,1), (75,'unused',40.0,1,10,1),"
@@ -393,7 +396,8 @@ TEST_F(SyncMergeTest, ThePurgeKeepsTheDeletedRecordsThatRowsStillName)
         "insert into Favoris (Id,IdProject,IdActivite,IdTauxHoraire,Ordre,Deleted,Date_Modif,Origine_Modif) values "
         "(1,42,61,71,0,0,10,1), (2,51,-1,-1,0,1,10,1);"
         "insert into Forecast (IdProject,IdActivity,Title,Deleted,Date_Modif,Origine_Modif) values "
-        "(43,64,'live',0,10,1), (52,-2,'deleted',1,10,1);"
+        "(43,-2,'gone project''s',0,10,1), (43,64,'gone project''s',0,10,1), (52,-2,'deleted',1,10,1),"
+        "(55,-2,'live',0,10,1), (55,67,'live',0,10,1);"
         "commit"));
     {
         CBdD db(device);
@@ -404,14 +408,17 @@ TEST_F(SyncMergeTest, ThePurgeKeepsTheDeletedRecordsThatRowsStillName)
                                            "(select * from %1 order by Id)")
                                 .arg(QLatin1String(table)));
     };
-    EXPECT_EQ(left("Projets"), "40 entry 1, 42 favourite 1, 43 plan 1, 44 live child 1, 45 child 0, "
-                               "46 grandparent 1, 47 parent 1, 48 used child 1, 53 kept with its activity and rate 1");
-    EXPECT_EQ(left("Activites"), "60 entry 1, 61 favourite 1, 62 kept project's 1, 64 plan 1, 68 live child 1, "
+    EXPECT_EQ(left("Projets"), "40 entry 1, 42 favourite 1, 44 live child 1, 45 child 0, "
+                               "46 grandparent 1, 47 parent 1, 48 used child 1, 53 kept with its activity and rate 1, "
+                               "55 planned 0");
+    EXPECT_EQ(left("Activites"), "60 entry 1, 61 favourite 1, 62 kept project's 1, 67 plan 1, 68 live child 1, "
                                  "69 child 0");
     EXPECT_EQ(left("TauxHoraire"), "70 entry 1, 71 favourite 1, 72 kept project's 1, 74 live activity's 1");
     EXPECT_EQ(cell(device, "select group_concat(Id) from (select Id from Taches order by Id)"), "1,2,3,4");
     EXPECT_EQ(cell(device, "select group_concat(Id) from Favoris"), "1");
-    EXPECT_EQ(cell(device, "select group_concat(Title) from Forecast"), "live");
+    EXPECT_EQ(cell(device, "select group_concat(IdProject || ':' || IdActivity || ' ' || Title, ', ') from "
+                           "(select * from Forecast order by IdProject, IdActivity)"),
+              "55:-2 live, 55:67 live");
     for (const char *table : Synchronised)
         EXPECT_EQ(cell(device, QStringLiteral("select count(*) from %1 where Origine_Modif<>0").arg(table)), "0")
             << table;

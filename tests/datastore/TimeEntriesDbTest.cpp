@@ -1943,7 +1943,8 @@ TEST_F(TimeEntriesDb, IndexesAreMadeForOldFilesTooWithoutAVersionChange)
         return names;
     };
     const QStringList all{QStringLiteral("ProjectChildsProject"), QStringLiteral("TachesFin"),
-                          QStringLiteral("TachesLength"),         QStringLiteral("TachesLiveEnd"),
+                          QStringLiteral("TachesLength"),         QStringLiteral("TachesLiveActivity"),
+                          QStringLiteral("TachesLiveEnd"),        QStringLiteral("TachesLiveRate"),
                           QStringLiteral("TachesLiveStart"),      QStringLiteral("TachesModif"),
                           QStringLiteral("TachesNewest"),         QStringLiteral("TachesTotals")};
     EXPECT_EQ(indexes(*db), all) << "a new file has them";
@@ -1998,6 +1999,11 @@ TEST_F(TimeEntriesDb, IndexesAreMadeForOldFilesTooWithoutAVersionChange)
         // start after an instant still reads the covering index, not the
         // live entries' index and each of their rows.
         {u"Select min(Debut) FROM Taches Where Debut > 5 and Deleted=0", "COVERING INDEX TachesTotals"},
+        // Whether a deleted record is still booked by a live entry: one look
+        // in an index of the live entries.
+        {u"select 1 from Taches where IdProjet=5 and coalesce(Deleted<>0,0)=0", "COVERING INDEX TachesTotals (IdProjet=?)"},
+        {u"select 1 from Taches where IdActivite=5 and coalesce(Deleted<>0,0)=0", "TachesLiveActivity (IdActivite=?)"},
+        {u"select 1 from Taches where IdTauxHoraire=5 and coalesce(Deleted<>0,0)=0", "TachesLiveRate (IdTauxHoraire=?)"},
     };
     for (const Case &c : cases) {
         SQLite::MyTablePtr plan = reopened.Query(QStringLiteral("explain query plan ") + QString::fromUtf16(c.sql));
@@ -2006,6 +2012,15 @@ TEST_F(TimeEntriesDb, IndexesAreMadeForOldFilesTooWithoutAVersionChange)
         for (int r = 0; r < plan->rowCount(); ++r)
             steps += plan->GetCell(r, plan->columnCount() - 1) + u'\n';
         EXPECT_TRUE(steps.contains(QString::fromLatin1(c.step))) << steps.toStdString();
+    }
+    // The reads of an activity's or a rate's entries that do not name that
+    // condition on the flag keep their way.
+    for (const char16_t *sql : {u"select * from Taches where IdActivite=5 and Deleted=0 and Fin > 1700000000",
+                                u"select sum(Fin-Debut) from Taches where IdTauxHoraire=5 and Deleted=0"}) {
+        SQLite::MyTablePtr plan = reopened.Query(QStringLiteral("explain query plan ") + QString::fromUtf16(sql));
+        ASSERT_TRUE(plan.hasRows());
+        for (int r = 0; r < plan->rowCount(); ++r)
+            EXPECT_FALSE(plan->GetCell(r, plan->columnCount() - 1).contains(u"TachesLive")) << plan->GetCell(r, plan->columnCount() - 1).toStdString();
     }
     // A stop that gives way looks for the entries it met among the live
     // entries' starts inside the running time alone: no scan of the

@@ -28,6 +28,7 @@
 #include "UserSyncSetup.h"
 #include "tFavorite.h"
 #include "tReportDefinition.h"
+#include "tForecast.h"
 #include "tReportSnapshot.h"
 
 #include <QCryptographicHash>
@@ -366,6 +367,89 @@ TEST_F(DeletedRecordsSyncTest, ARecordInUseStaysMarkedDeletedOnEverySideWrittenW
                 EXPECT_DOUBLE_EQ(after.cost, before.cost);
                 EXPECT_EQ(favouritesOf(side), favourites);
             }
+        }
+    }
+}
+
+// A project made as the editor makes it, with its plan, and a sub-project
+// with its own, both deleted and booked by nothing: the synchronisation
+// removes them, their plans with them, from both sides, and the device,
+// whether or not it had them, never keeps them. The same for a project an
+// older version deleted, which left its plans live.
+TEST_F(DeletedRecordsSyncTest, AnUnusedDeletedProjectGoesWithItsPlansFromEverySide)
+{
+    const struct
+    {
+        const char *name;
+        bool deviceHadIt;
+        bool plansLeftLive;
+    } cases[] = {
+        {"deleted before the device had it", false, false},
+        {"deleted after the device had it", true, false},
+        {"deleted by an older version before the device had it", false, true},
+        {"deleted by an older version after the device had it", true, true},
+    };
+    int folder = 100;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        local = TestFolders::file(QStringLiteral("users %1/Léa/Zarvo.sdb").arg(++folder));
+        CBdD::CloseSharedConnection();
+        SyncPending::Drop(UserId);
+        DeviceExchange::RemoveWorkingCopies();
+        for (const QString &path : {local, deviceDb}) {
+            for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+                QFile::remove(path + QLatin1String(suffix));
+            QDir().mkpath(QFileInfo(path).absolutePath());
+        }
+        CAppData::SetCurrentDatabasePath(local);
+        Platform::Clock::setFixedNow(At(2024, 3, 4, 10));
+        const int internal = saveProject(QStringLiteral("Interne"));
+        if (!c.deviceHadIt)
+            copyToDevice();
+        const auto saveWithPlan = [](const QString &name, int parent) {
+            tElement e;
+            e.Nom = name;
+            e.Parent = parent;
+            tForecast f;
+            f.IdProject = -1;
+            EXPECT_TRUE(CBdD().SaveProject(&e, &f));
+            return e.Id;
+        };
+        const int site = saveWithPlan(QStringLiteral("Site vitrine"), -1);
+        const int pages = saveWithPlan(QStringLiteral("Pages"), site);
+        if (c.deviceHadIt)
+            copyToDevice();
+        Platform::Clock::setFixedNow(At(2024, 3, 4, 11));
+        {
+            CBdD db;
+            ASSERT_TRUE(db.DeleteProject(site));
+            if (c.plansLeftLive) {
+                ASSERT_EQ(db.Execute(Formatter::sprintf(u"update Forecast set Deleted=0, Date_Modif=%I64d",
+                                                        {At(2024, 3, 4, 10)})),
+                          0);
+            }
+            // Something to synchronise besides.
+            ASSERT_EQ(db.Execute(Formatter::sprintf(
+                          u"insert into Taches (Id, Debut, Fin, IdProjet, IdActivite, Facture, IdTauxHoraire, "
+                          u"Deleted, Date_Modif, Origine_Modif, Title, Notes) "
+                          u"values (101, %I64d, %I64d, %d, -1, 0, -1, 0, %I64d, 1, '', '')",
+                          {At(2024, 3, 4, 9), At(2024, 3, 4, 10), internal, At(2024, 3, 4, 11)})),
+                      0);
+        }
+        CBdD::CloseSharedConnection();
+        exchange = DeviceExchange(TestFolders::file(QStringLiteral("Device")));
+        ASSERT_TRUE(exchange.Connect());
+        ASSERT_TRUE(exchange.LocateDeviceDatabase());
+        exchange.SetAssociatedUser(UserId, QStringLiteral("Léa"), local);
+        ASSERT_NO_FATAL_FAILURE(synchronise());
+        const QString gone = QStringLiteral("(%1,%2)").arg(site).arg(pages);
+        for (const QString &side : {local, deviceDb}) {
+            SCOPED_TRACE(side.toStdString());
+            EXPECT_EQ(SqliteShell::Rows(side, QStringLiteral("select group_concat(Nom) from Projets")), "Interne");
+            EXPECT_EQ(SqliteShell::Rows(side, QStringLiteral("select count(*) from Forecast where IdProject in %1")
+                                                  .arg(gone)),
+                      "0");
+            EXPECT_EQ(SqliteShell::Rows(side, QStringLiteral("select group_concat(Id) from Taches")), "101");
         }
     }
 }

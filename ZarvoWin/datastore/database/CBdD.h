@@ -598,7 +598,8 @@ public:
     // emptied, when a read failed; true with `found` empty when every
     // record named is live.
     bool ReadDeletedRecords(int project, int activity, int rate, std::vector<tDeletedRecord> &found);
-    // Marks the project and every project below it deleted.
+    // Marks the project and every project below it deleted, with every
+    // plan row of theirs (one write, one undo group).
     bool DeleteProject(int id);
     bool DeleteActivity(int id);
     bool DeleteRate(int id);
@@ -813,10 +814,11 @@ public:
     // One synchronised table marked as synchronised: its soft-deleted rows
     // removed (not for the project order, which has none) and every
     // Origine_Modif set to 0. A deleted project, activity or rate is removed
-    // only when nothing left names it: no live entry, favourite or plan, no
-    // project or activity that stays (a child, or one whose rate or
-    // activity it is); the others stay marked deleted. False for another
-    // code or on an SQL error.
+    // only when nothing left names it: no live entry, favourite or plan (of
+    // a project that is not deleted), no project or activity that stays (a
+    // child, or one whose rate or activity it is); the others stay marked
+    // deleted. The plans of a deleted project go with the deleted plans.
+    // False for another code or on an SQL error.
     bool PurgeTable(int tableCode);
     // The Infos value that names a user's database in the record of a
     // synchronisation stopped between its two writes: a random token given

@@ -124,8 +124,10 @@ int CBdD::CreateProjectRecord(const CProject *node, int parentId, const QString 
     }
 
     if (withPlans) {
+        // A deleted plan row is no plan: the copy gets none either.
         SQLite::MyTablePtr own = Query(Formatter::sprintf(
-            u"select rowid, IdProject from Forecast where IdProject=%d and IdActivity=%d",
+            u"select rowid, IdProject from Forecast where IdProject=%d and IdActivity=%d and "
+            u"coalesce(Deleted<>0,0)=0",
             {f.IdProject, f.IdActivity}));
         if (own.hasRows())
             InsertForecastRow(f, project ? id : parentId, QString()); // a copy has no predecessors

@@ -924,13 +924,44 @@ bool CBdD::ReadDeletedRecords(int project, int activity, int rate, std::vector<t
     return true;
 }
 
+namespace {
+
+// Inside a write: marks deleted, stamped `now`, the live plan rows of the
+// projects of `idList` ("(id,id,...)"), undoable. False when a statement
+// failed.
+bool deletePlansOfProjects(CBdD &db, const QString &idList, qint64 now)
+{
+    // Each plan row of the projects, its activities' rows included, goes
+    // with them: a live row would keep naming a project nobody can plan
+    // any more, and the synchronisation would carry it. The rows already
+    // deleted keep their stamps. One statement marks and stamps them
+    // (undo puts each row back as it was, a redo stamps them again).
+    const QString condition =
+        Formatter::sprintf(u"IdProject in %s and coalesce(Deleted<>0,0)=0", {idList});
+    SQLite::MyTablePtr rows = db.Query(Formatter::sprintf(u"select rowid from Forecast where %s", {condition}));
+    if (!rows)
+        return false;
+    if (rows->rowCount() == 0)
+        return true;
+    QStringList rowIds;
+    for (int r = 0; r < rows->rowCount(); ++r)
+        rowIds << rows->GetCell(r, 0);
+    const QString where = Formatter::sprintf(u"rowid in (%s)", {rowIds.join(u',')});
+    const QString redo = Formatter::sprintf(
+        u"update Forecast set Deleted=1, Date_Modif=%I64d, Origine_Modif=%d where %s", {now, 1, where});
+    db.RecordUndoWhere(redo, CBdD::TableForecast, where);
+    return db.Execute(redo) == 0;
+}
+
+} // namespace
+
 bool CBdD::DeleteProject(int id)
 {
-    QString condition = Formatter::sprintf(u"Id in (%d", {id});
+    QString ids = Formatter::sprintf(u"(%d", {id});
     const CProjectStore *store = CAppData::ProjectStore();
     const CProject *node = store ? store->GetNode(id) : nullptr;
     if (node && node->GetParent()) {
-        node->AppendIdList(condition, true, true);
+        node->AppendIdList(ids, true, true);
     } else if (IsOpen()) {
         // The store does not know the project: its sub-projects are found
         // in the table, so that none is left behind without its parent.
@@ -947,26 +978,29 @@ bool CBdD::DeleteProject(int id)
                 if (seen.contains(child))
                     continue;
                 seen.insert(child);
-                condition += Formatter::sprintf(u",%d", {child});
+                ids += Formatter::sprintf(u",%d", {child});
                 stack.push_back(child);
             }
         }
     }
-    condition += u')';
+    ids += u')';
+    const QString condition = QStringLiteral("Id in ") + ids;
     if (!BeginWrite())
         return false;
     const QString redo = Formatter::sprintf(u"update Projets set Deleted=1 where %s", {condition});
     RecordUndoWhere(redo, TableProjets, condition);
     // A project that has no row is not deleted: nothing changed.
-    const bool ok = Execute(redo) == 0 && ChangedRows() > 0;
+    bool ok = Execute(redo) == 0 && ChangedRows() > 0;
     if (ok) {
         // The rows recorded above already put the old stamps back on undo;
         // a redo stamps them again, so that the synchronisation finds the
         // deletion once more.
+        const qint64 now = Platform::Clock::now();
         const QString stamp = Formatter::sprintf(u"update Projets set Date_Modif=%I64d, Origine_Modif=%d where %s",
-                                                 {Platform::Clock::now(), 1, condition});
+                                                 {now, 1, condition});
         Execute(stamp);
         RecordUndo(stamp, QString());
+        ok = deletePlansOfProjects(*this, ids, now);
         StampRow(0, 0); // 'Modif' and the broadcast
     }
     if (!EndWrite(ok))

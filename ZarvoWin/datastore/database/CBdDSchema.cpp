@@ -295,6 +295,14 @@ void CBdD::EnsureIndexes()
         {u"TachesLiveStart",
          u"create index if not exists TachesLiveStart on Taches(-Debut) where Deleted=0 and -Debut is not null"},
         {u"TachesLiveEnd", u"create index if not exists TachesLiveEnd on Taches(-Fin) where Deleted=0 and -Fin is not null"},
+        // Whether a deleted activity or rate is still booked by a live
+        // entry (the purge that ends a synchronisation keeps those): one
+        // look each, not a read of every live entry. Only a read that
+        // names the same condition on the flag can take them.
+        {u"TachesLiveActivity",
+         u"create index if not exists TachesLiveActivity on Taches(IdActivite) where coalesce(Deleted<>0,0)=0"},
+        {u"TachesLiveRate",
+         u"create index if not exists TachesLiveRate on Taches(IdTauxHoraire) where coalesce(Deleted<>0,0)=0"},
     };
     const int kept = Connection()->GetLastCode();
     // Files opened once already have them all: one look instead of a

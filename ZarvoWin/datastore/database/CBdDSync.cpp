@@ -104,36 +104,50 @@ constexpr int PurgedTables[] = {CBdD::TableTaches, CBdD::TableFavoris, CBdD::Tab
                                 CBdD::TableProjectChilds};
 
 // The deleted records that nothing left names, for each table of records.
-// A project is named by a live entry, favourite or plan, by a project below
-// it that stays (live, or deleted and named itself), whatever the depth;
-// an activity by a live entry, favourite or plan, by a project that stays
-// or by an activity below it that stays; a rate by a live entry or
-// favourite, or by a project or an activity that stays. A NULL never names
-// anything, and never keeps "not in" from matching. A row counts as live
-// as the comparison reads its flag.
+// A project is named by a live entry or favourite, by a project below it
+// that stays (live, or deleted and named itself), whatever the depth; an
+// activity by a live entry, favourite or plan, by a project that stays or
+// by an activity below it that stays; a rate by a live entry or
+// favourite, or by a project or an activity that stays. A plan names no
+// project: its own project's plan rows go with it (and those of a deleted
+// project, which files of older versions left live, go in the plans'
+// step, before). A NULL never names anything, and never keeps "not in"
+// from matching. A row counts as live as the comparison reads its flag.
+//
+// Only the deleted records are looked at, each once: the short tables are
+// read once into a list, and the entries, the whole history, are asked
+// for one live entry of the record through an index that holds the live
+// entries alone (TachesTotals for projects, whose deleted entries it
+// steps over), rather than every live entry being read for each table.
+// The records kept so far keep their parents in turn.
 const char16_t *const UnnamedProjects =
     u"with recursive Named(Id) as ("
-    u"select IdProjet from Taches where coalesce(Deleted<>0,0)=0"
-    u" union select IdProject from Favoris where coalesce(Deleted<>0,0)=0"
-    u" union select IdProject from Forecast where coalesce(Deleted<>0,0)=0"
-    u" union select Id from Projets where coalesce(Deleted<>0,0)=0"
+    u"select Id from Projets as Gone where Deleted<>0 and ("
+    u"Id in (select Parent from Projets where coalesce(Deleted<>0,0)=0)"
+    u" or Id in (select IdProject from Favoris where coalesce(Deleted<>0,0)=0)"
+    u" or exists (select 1 from Taches where IdProjet=Gone.Id and coalesce(Deleted<>0,0)=0))"
     u" union select Projets.Parent from Projets join Named on Projets.Id=Named.Id) "
     u"delete from Projets where Deleted<>0 and Id not in (select Id from Named where Id is not null)";
 const char16_t *const UnnamedActivities =
     u"with recursive Named(Id) as ("
-    u"select IdActivite from Taches where coalesce(Deleted<>0,0)=0"
-    u" union select IdActivite from Favoris where coalesce(Deleted<>0,0)=0"
-    u" union select IdActivity from Forecast where coalesce(Deleted<>0,0)=0"
-    u" union select Activity from Projets"
-    u" union select Id from Activites where coalesce(Deleted<>0,0)=0"
+    u"select Id from Activites as Gone where Deleted<>0 and ("
+    u"Id in (select Parent from Activites where coalesce(Deleted<>0,0)=0)"
+    u" or Id in (select Activity from Projets)"
+    u" or Id in (select IdActivite from Favoris where coalesce(Deleted<>0,0)=0)"
+    u" or Id in (select IdActivity from Forecast where coalesce(Deleted<>0,0)=0"
+    u" and not exists (select 1 from Projets where Id=Forecast.IdProject and Deleted<>0))"
+    u" or exists (select 1 from Taches where IdActivite=Gone.Id and coalesce(Deleted<>0,0)=0))"
     u" union select Activites.Parent from Activites join Named on Activites.Id=Named.Id) "
     u"delete from Activites where Deleted<>0 and Id not in (select Id from Named where Id is not null)";
 const char16_t *const UnnamedRates =
-    u"delete from TauxHoraire where Deleted<>0 and Id not in ("
-    u"select IdTauxHoraire from Taches where coalesce(Deleted<>0,0)=0 and IdTauxHoraire is not null"
-    u" union select IdTauxHoraire from Favoris where coalesce(Deleted<>0,0)=0 and IdTauxHoraire is not null"
-    u" union select IdTauxHoraire from Projets where IdTauxHoraire is not null"
-    u" union select IdTauxHoraire from Activites where IdTauxHoraire is not null)";
+    u"delete from TauxHoraire where Deleted<>0"
+    u" and Id not in (select IdTauxHoraire from Favoris where coalesce(Deleted<>0,0)=0 and IdTauxHoraire is not null)"
+    u" and Id not in (select IdTauxHoraire from Projets where IdTauxHoraire is not null)"
+    u" and Id not in (select IdTauxHoraire from Activites where IdTauxHoraire is not null)"
+    u" and not exists (select 1 from Taches where IdTauxHoraire=TauxHoraire.Id and coalesce(Deleted<>0,0)=0)";
+// The deleted plan rows, and every plan row of a deleted project.
+const char16_t *const GonePlans =
+    u"delete from Forecast where Deleted<>0 or IdProject in (select Id from Projets where Deleted<>0)";
 
 } // namespace
 
@@ -199,6 +213,9 @@ bool CBdD::PurgeTable(int tableCode)
         break;
     case TableTauxHoraire:
         ok = Execute(UnnamedRates) == 0;
+        break;
+    case TableForecast:
+        ok = Execute(GonePlans) == 0;
         break;
     default:
         ok = Execute(Platform::Formatter::sprintf(u"delete from %s where Deleted<>0", {table})) == 0;
