@@ -671,9 +671,11 @@ TEST_F(DeviceExchangeTest, WholeCopiesKeepTheRatesMadeInPlaceOfOthers)
 // "Créer un nouveau taux" here (Conseil 90 € kept as rate 2, 100 € made as
 // rate 8), then a whole copy from the device taken before any
 // synchronisation carried rate 8: the step goes with the rate, and the
-// next rate made here ("Interne bis"), which the counter gives id 8 again,
-// is never booked in place of Conseil. A copy to the device writes no step
-// naming a rate the file lacks either.
+// next rate made here ("Interne bis") is never booked in place of Conseil,
+// even under id 8 again. The copy gives this computer ids of its own, so
+// the counter is put back by hand to where the device's file had it, as a
+// file copied by an older version has it. A copy to the device writes no
+// step naming a rate the file lacks either.
 TEST_F(DeviceExchangeTest, AWholeCopyLeavesNoStepToARateItsFileLacks)
 {
     const QString local = TestFolders::file(QStringLiteral("users/Léa/Zarvo.sdb"));
@@ -704,6 +706,7 @@ TEST_F(DeviceExchangeTest, AWholeCopyLeavesNoStepToARateItsFileLacks)
     EXPECT_EQ(shell(local, steps), QStringList{});
     {
         CBdD db(local, CBdD::ExistingFile);
+        ASSERT_EQ(db.Execute(u"update NextRowId set Pc=8 where Name='TauxHoraire'"), 0);
         tElement interne;
         interne.Nom = QStringLiteral("Interne bis");
         ASSERT_TRUE(db.SaveRate(interne));
