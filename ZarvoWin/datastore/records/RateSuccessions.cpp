@@ -9,6 +9,11 @@ QString RateSuccessions::Format(const tStep &step)
     return Platform::Formatter::sprintf(u"%d;%d;%I64d", {step.kept, step.made, step.since});
 }
 
+QString RateSuccessions::ReadSql()
+{
+    return Platform::Formatter::sprintf(u"select Value from Infos where Name='%s' order by rowid", {InfoName});
+}
+
 std::optional<RateSuccessions::tStep> RateSuccessions::Parse(QStringView value)
 {
     const QList<QStringView> parts = value.split(u';');

@@ -40,6 +40,9 @@ public:
     static QString Format(const tStep &step);
     static std::optional<tStep> Parse(QStringView value);
 
+    // The query that reads the steps' values, in the order written.
+    static QString ReadSql();
+
     void Add(const tStep &step) { m_steps.push_back(step); }
     bool IsEmpty() const { return m_steps.empty(); }
     const std::vector<tStep> &Steps() const { return m_steps; }
