@@ -17,6 +17,7 @@
 #include "CReportModel.h"
 #include "Clock.h"
 #include "DeviceExchange.h"
+#include "DeviceSyncTestPieces.h"
 #include "Formatter.h"
 #include "QStringPrinter.h"
 #include "SqliteShell.h"
@@ -46,22 +47,11 @@ namespace {
 
 using Platform::Formatter;
 
-constexpr const char *InstallKey = "[HKLM\\Software\\Apps\\Quellmark Zarvo]\r\nInstallDir=\\Program Files\\Zarvo\r\n";
+using DeviceSyncTest::At;
+using DeviceSyncTest::InstallKey;
+using DeviceSyncTest::NoSteps;
+
 constexpr int UserId = 4;
-
-qint64 At(int y, int m, int d, int h, int min = 0)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, min)).toSecsSinceEpoch();
-}
-
-// Steps of a run, not shown.
-class NoSteps : public SyncSteps
-{
-public:
-    void AppendStep(int, int) override {}
-    void SetLastStepState(int) override {}
-    bool Cancelled() override { return false; }
-};
 
 // What a report by project and activity shows of a database.
 struct Report

@@ -12,6 +12,7 @@
 #include "CProjectStore.h"
 #include "Clock.h"
 #include "DeviceExchange.h"
+#include "DeviceSyncTestPieces.h"
 #include "Formatter.h"
 #include "IdRanges.h"
 #include "QStringPrinter.h"
@@ -35,21 +36,11 @@ namespace {
 
 using Platform::Formatter;
 
-constexpr const char *InstallKey = "[HKLM\\Software\\Apps\\Quellmark Zarvo]\r\nInstallDir=\\Program Files\\Zarvo\r\n";
+using DeviceSyncTest::At;
+using DeviceSyncTest::InstallKey;
+using DeviceSyncTest::NoSteps;
+
 constexpr int UserId = 4;
-
-qint64 At(int y, int m, int d, int h, int min = 0)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, min)).toSecsSinceEpoch();
-}
-
-class NoSteps : public SyncSteps
-{
-public:
-    void AppendStep(int, int) override {}
-    void SetLastStepState(int) override {}
-    bool Cancelled() override { return false; }
-};
 
 // A kind of record: how the program makes one named `label` on the
 // current database (none for one made with another), and where a side
